@@ -1,0 +1,97 @@
+#include "core/calculator.h"
+
+#include "core/fpu.h"
+#include "core/number_text.h"
+
+namespace tobrin {
+
+void Calculator::Digit(char digit) {
+  if (ResultShown) {
+    host_.SetDisplayText("");
+    ResultShown = false;
+  }
+  std::string text = host_.DisplayText();
+  // A lone "0" is replaced, never extended: "0", "0", "7" shows "7".
+  if (text == "0") text.clear();
+  text += digit;
+  host_.SetDisplayText(text);
+}
+
+void Calculator::Button0Click() {
+  if (ResultShown) {
+    host_.SetDisplayText("");
+    ResultShown = false;
+  }
+  std::string text = host_.DisplayText();
+  if (text != "0") host_.SetDisplayText(text + '0');
+}
+
+void Calculator::ButtonDecimalClick() {
+  // Appends to whatever is shown, a result included ("12" -> "12."), and
+  // makes the next "=" read the display again.
+  if (!PointEntered) host_.SetDisplayText(host_.DisplayText() + '.');
+  OperandCaptured = false;
+  PointEntered = true;
+}
+
+void Calculator::Operation(std::int32_t code) {
+  Accumulator = ParseNumber(host_.DisplayText());
+  host_.SetDisplayText("");
+  PendingOp = code;
+  OperandCaptured = false;
+  PointEntered = false;
+}
+
+void Calculator::ButtonEqualsClick() {
+  if (!OperandCaptured) {
+    Operand = ParseNumber(host_.DisplayText());
+    OperandCaptured = true;
+  }
+  const Extended a = Accumulator;
+  char symbol = '+';
+  switch (PendingOp) {
+    case kAdd:
+      Accumulator = fpu::Add(a, Operand);
+      break;
+    case kSubtract:
+      Accumulator = fpu::Subtract(a, Operand);
+      symbol = '-';
+      break;
+    case kMultiply:
+      Accumulator = fpu::Multiply(a, Operand);
+      symbol = '*';
+      break;
+    case kDivide:
+      // A zero divisor of either sign shows 0 rather than dividing.
+      Accumulator = Operand != 0 ? fpu::Divide(a, Operand) : Extended{0};
+      symbol = '/';
+      break;
+    default:  // nothing pending yet: "=" shows the accumulator as it is
+      break;
+  }
+  const std::string result = FormatNumber(Accumulator);
+  host_.SetDisplayText(result);
+  std::string line = FormatNumber(a);
+  line += symbol;
+  line += FormatNumber(Operand);
+  line += '=';
+  line += result;
+  host_.AppendTapeLine(line);
+  host_.RequestTapeScroll();
+  ResultShown = true;
+  PointEntered = false;
+}
+
+void Calculator::ButtonCClick() {
+  // PendingOp and ResultShown survive: "2 + 3 = c 4 =" writes "0+4=4".
+  host_.ClearTape();
+  host_.SetDisplayText("");
+  Accumulator = 0;
+  Operand = 0;
+  OperandCaptured = false;
+  PointEntered = false;
+}
+
+void Calculator::ButtonCEClick() { host_.SetDisplayText(""); }
+
+}  // namespace tobrin

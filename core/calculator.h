@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/extended.h"
+
+namespace tobrin {
+
+// What the engine needs from whoever shows it: the display text, the tape and
+// a way to bring the end of the tape into view.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual std::string DisplayText() const = 0;
+  virtual void SetDisplayText(std::string_view text) = 0;
+  // `line` comes without its line end; the host adds it.
+  virtual void AppendTapeLine(std::string_view line) = 0;
+  virtual void ClearTape() = 0;
+  // Queued, not performed: the scroll happens after the key has returned.
+  virtual void RequestTapeScroll() = 0;
+};
+
+// Operation codes, as PendingOp holds them.
+enum : std::int32_t { kNoOp = 0, kAdd = 1, kSubtract = 2, kMultiply = 3, kDivide = 4 };
+
+// The calculator's state and one operation per key. The display text is the
+// entry buffer: keys append to it, and every key that needs a number reads it
+// back with ParseNumber, so values that pass through the display are rounded
+// to 15 digits while Accumulator and Operand keep full precision.
+//
+// A key that faults (EOverflow, EInvalidOp) throws at the faulting step: what
+// it did before stays done, nothing after happens.
+class Calculator {
+ public:
+  explicit Calculator(Host& host) : host_(host) {}
+
+  // Entry keys.
+  void Button0Click();
+  void Button1Click() { Digit('1'); }
+  void Button2Click() { Digit('2'); }
+  void Button3Click() { Digit('3'); }
+  void Button4Click() { Digit('4'); }
+  void Button5Click() { Digit('5'); }
+  void Button6Click() { Digit('6'); }
+  void Button7Click() { Digit('7'); }
+  void Button8Click() { Digit('8'); }
+  void Button9Click() { Digit('9'); }
+  void ButtonDecimalClick();
+
+  // Operation keys: take the display as the first operand; never evaluate.
+  void ButtonAddClick() { Operation(kAdd); }
+  void ButtonSubtractClick() { Operation(kSubtract); }
+  void ButtonMultiplyClick() { Operation(kMultiply); }
+  void ButtonDivideClick() { Operation(kDivide); }
+
+  void ButtonEqualsClick();
+  void ButtonCClick();
+  void ButtonCEClick();
+
+  // Single-value keys: they rewrite the display and touch nothing else.
+  void ButtonPlusMinusClick();
+  void ButtonSQRTClick();
+  void ButtonPercentClick();
+  void ButtonINVClick();
+  void ButtonPIClick();
+  void ButtonEClick();
+
+  Extended Accumulator = 0;
+  Extended Operand = 0;
+  std::int32_t PendingOp = kNoOp;
+  bool ResultShown = false;      // the next digit starts a new entry
+  bool OperandCaptured = false;  // a further "=" reuses Operand
+  bool PointEntered = false;     // "." adds nothing more
+
+ private:
+  void Digit(char digit);
+  void Operation(std::int32_t code);
+
+  Host& host_;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tobrin {
+
+// The fault family the calculator can raise. Only EOverflow and EInvalidOp
+// occur in practice: "=" and "inv" never divide by zero, and underflow is
+// gradual and silent. The others exist so that a status word is always mapped.
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class EExternal : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class EMathError : public EExternal {
+ public:
+  using EExternal::EExternal;
+};
+
+class EOverflow : public EMathError {
+ public:
+  EOverflow() : EMathError("Floating point overflow") {}
+};
+
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+class EUnderflow : public EMathError {
+ public:
+  EUnderflow() : EMathError("Floating point underflow") {}
+};
+
+// The text a fault box shows: the message, and a full stop unless the
+// message is empty or already ends in punctuation at or below '.'.
+// "Floating point overflow" -> "Floating point overflow."
+std::string FaultText(const std::string& message);
+
+}  // namespace tobrin

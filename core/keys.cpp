@@ -1,0 +1,64 @@
+#include "core/keys.h"
+
+#include <array>
+
+namespace tobrin {
+
+namespace {
+using C = Calculator;
+constexpr std::array<Key, 24> kKeys{{
+    {"1", &C::Button1Click},
+    {"2", &C::Button2Click},
+    {"3", &C::Button3Click},
+    {"4", &C::Button4Click},
+    {"5", &C::Button5Click},
+    {"6", &C::Button6Click},
+    {"7", &C::Button7Click},
+    {"8", &C::Button8Click},
+    {"9", &C::Button9Click},
+    {".", &C::ButtonDecimalClick},
+    {"0", &C::Button0Click},
+    {"+", &C::ButtonAddClick},
+    {"-", &C::ButtonSubtractClick},
+    {"*", &C::ButtonMultiplyClick},
+    {"/", &C::ButtonDivideClick},
+    {"=", &C::ButtonEqualsClick},
+    {"c", &C::ButtonCClick},
+    {"ce", &C::ButtonCEClick},
+    {"+/-", &C::ButtonPlusMinusClick},
+    {"sqt", &C::ButtonSQRTClick},
+    {"%", &C::ButtonPercentClick},
+    {"inv", &C::ButtonINVClick},
+    {"pi", &C::ButtonPIClick},
+    {"e", &C::ButtonEClick},
+}};
+}  // namespace
+
+std::span<const Key> AllKeys() { return kKeys; }
+
+const Key* FindKey(std::string_view caption) {
+  for (const Key& key : kKeys) {
+    if (key.caption == caption) return &key;
+  }
+  return nullptr;
+}
+
+}  // namespace tobrin
+
+#include "core/faults.h"
+#include "core/fpu.h"
+
+namespace tobrin {
+
+std::optional<std::string> Press(Calculator& calculator,
+                                 void (Calculator::*operation)()) {
+  try {
+    (calculator.*operation)();
+    return std::nullopt;
+  } catch (const EMathError& fault) {
+    fpu::Init();
+    return FaultText(fault.what());
+  }
+}
+
+}  // namespace tobrin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calculator.h"
+
+namespace tobrin {
+
+// A host that keeps the display and the tape as plain strings: the one used
+// by tobrin-keys, the tests and the benchmarks.
+class TextHost : public Host {
+ public:
+  std::string DisplayText() const override { return display; }
+  void SetDisplayText(std::string_view text) override { display = text; }
+  void AppendTapeLine(std::string_view line) override { tape.emplace_back(line); }
+  void ClearTape() override { tape.clear(); }
+  void RequestTapeScroll() override { ++scrollRequests; }
+
+  std::string display;
+  std::vector<std::string> tape;
+  int scrollRequests = 0;
+};
+
+}  // namespace tobrin

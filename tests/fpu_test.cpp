@@ -1,0 +1,87 @@
+#include "core/fpu.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "core/faults.h"
+
+namespace tobrin {
+namespace {
+
+constexpr Extended kMax = std::numeric_limits<Extended>::max();
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+
+TEST(Fpu, InitSetsExtendedPrecisionNearestAllMasked) {
+  fpu::Init();
+  EXPECT_EQ(fpu::ControlWord() & 0x0F3F, 0x033F);
+}
+
+TEST(Fpu, CheckedStepsThrowExactlyTheirFault) {
+  fpu::Init();
+  EXPECT_THROW(fpu::Multiply(kMax, 2), EOverflow);
+  EXPECT_THROW(fpu::Add(kMax, kMax), EOverflow);
+  EXPECT_THROW(fpu::Subtract(-kMax, kMax), EOverflow);
+  EXPECT_THROW(fpu::Divide(1, 0x1p-16400L), EOverflow);
+  EXPECT_THROW(fpu::Multiply(kInf, 0), EInvalidOp);
+  EXPECT_THROW(fpu::Subtract(kInf, kInf), EInvalidOp);
+  EXPECT_THROW(fpu::Divide(kInf, kInf), EInvalidOp);
+  EXPECT_THROW(fpu::Divide(1, 0), EZeroDivide);
+}
+
+TEST(Fpu, InexactUnderflowAndInfiniteResultsPassSilently) {
+  fpu::Init();
+  EXPECT_EQ(fpu::Divide(1, 3), Extended{1} / 3);  // inexact
+  const Extended tiny = fpu::Multiply(0x1p-16382L, 0.5L);  // gradual underflow
+  EXPECT_EQ(tiny, 0x1p-16383L);
+  EXPECT_EQ(fpu::Multiply(0x1p-16382L, 0x1p-100L), 0);  // underflow to zero
+  EXPECT_EQ(fpu::Add(kInf, 1), kInf);               // infinity in, infinity out
+  EXPECT_EQ(fpu::Divide(1, kInf), 0);
+}
+
+TEST(Fpu, AFlagLeftFromEarlierWorkDoesNotFaultTheNextStep) {
+  fpu::Init();
+  volatile Extended big = kMax;
+  volatile Extended overflowed = big * 2;  // unchecked: leaves the overflow flag set
+  EXPECT_EQ(overflowed, kInf);
+  EXPECT_EQ(fpu::Add(1, 2), 3);
+  fpu::Init();
+}
+
+TEST(Faults, FamilyAndMessages) {
+  const struct {
+    const EMathError& fault;
+    const char* message;
+  } rows[] = {
+      {EOverflow(), "Floating point overflow"},
+      {EInvalidOp(), "Invalid floating point operation"},
+      {EZeroDivide(), "Floating point division by zero"},
+      {EUnderflow(), "Floating point underflow"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_STREQ(row.fault.what(), row.message);
+    EXPECT_NE(dynamic_cast<const EExternal*>(&row.fault), nullptr);
+    EXPECT_NE(dynamic_cast<const Exception*>(&row.fault), nullptr);
+  }
+}
+
+TEST(Faults, BoxTextAddsAFullStopAfterCharactersAboveIt) {
+  const struct {
+    const char* message;
+    const char* text;
+  } rows[] = {
+      {"Floating point overflow", "Floating point overflow."},
+      {"", ""},
+      {"Done.", "Done."},
+      {"Why!", "Why!"},      // '!' sorts below '.'
+      {"a/b", "a/b."},       // '/' sorts just above '.'
+      {"x\xE9", "x\xE9."},   // an 8-bit character counts as above
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(FaultText(row.message), row.text);
+  }
+}
+
+}  // namespace
+}  // namespace tobrin

@@ -1,0 +1,292 @@
+#include "core/number_text.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/extended_bits.h"
+#include "core/faults.h"
+#include "core/fpu.h"
+#include "core/powers_of_ten.h"
+
+namespace tobrin {
+namespace {
+
+// Restores the process-wide separator, so tests do not leak into each other.
+class SeparatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fpu::Init(); SetDecimalSeparator('.'); }
+  void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+using ParseNumberTest = SeparatorTest;
+using FormatNumberTest = SeparatorTest;
+
+std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+struct ParseRow {
+  std::string text;
+  const char* hex;
+  const char* reason;
+};
+
+TEST_F(ParseNumberTest, TextsGiveExactBitPatterns) {
+  const ParseRow rows[] = {
+      {"", "00000000000000000000", "the empty display reads as 0"},
+      {"7", "4001E000000000000000", "one digit"},
+      {"007", "4001E000000000000000", "leading zeros"},
+      {" 12", "4002C000000000000000", "leading spaces are skipped"},
+      {"0.", "00000000000000000000", "point with no fraction"},
+      {".", "00000000000000000000", "a lone point is a number"},
+      {"E5", "00000000000000000000", "empty mantissa with exponent"},
+      {"5.", "4001A000000000000000", "trailing point"},
+      {".5", "3FFE8000000000000000", "no whole part"},
+      {"-2.5", "C000A000000000000000", "negative"},
+      {"+2.5", "4000A000000000000000", "explicit plus"},
+      {"-0", "80000000000000000000", "sign applied last: negative zero"},
+      {"-.", "80000000000000000000", "negative zero from a lone point"},
+      {"0.1", "3FFBCCCCCCCCCCCCCCCD", "one rounded division of 1 by 10"},
+      {"1e3", "4008FA00000000000000", "lower-case exponent"},
+      {"1E+3", "4008FA00000000000000", "signed exponent"},
+      {"1.5E-75", "3F06ADB0298A56AE1212", "15 / 1E12 / 1E64"},
+      {"18446744073709551615", "403EFFFFFFFFFFFFFFFF", "2^64-1: the widest exact gathering"},
+      {"18446744073709551616", "403F8000000000000000", "first digit step that rounds"},
+      {"12345678901234567890", "403EAB54A98CEB1F0AD2", "20 digits, last step rounded"},
+      {"1E4932", "7FFED72CB2A95C7EF6CD", "close to the largest value"},
+      {"1E6000", "7FFF8000000000000000", "scale >= 5120 saturates to infinity"},
+      {"-1E6000", "FFFF8000000000000000", "negative infinity"},
+      {"1E-6000", "00000000000000000000", "scale <= -5120 saturates to zero"},
+      {"1E-4951", "00000000000000000000", "below half the smallest subnormal"},
+      {"1E-4950", "00000000000000000003", "gradual underflow, no fault"},
+      {"1." + Repeat('0', 4932), "3FFF8000000000000000", "4933 digits still fit"},
+  };
+  for (const ParseRow& row : rows) {
+    SCOPED_TRACE(row.reason);
+    SCOPED_TRACE(row.text.substr(0, 40));
+    EXPECT_EQ(ToHex(ParseNumber(row.text)), row.hex);
+  }
+}
+
+TEST_F(ParseNumberTest, OverflowIsTheOnlyFault) {
+  const std::string rows[] = {
+      "1E4933",                 // beyond the range while scaling
+      "-1E4933",                // the sign is applied after the fault
+      "1." + Repeat('0', 4933), // gathering the digits overflows although the value is 1
+      "1" + Repeat('0', 4933) + "E-6000",  // the digits overflow before the scale saturates
+  };
+  for (const std::string& text : rows) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_THROW(ParseNumber(text), EOverflow);
+    fpu::Init();
+  }
+}
+
+struct OutsideRow {
+  std::string text;
+  std::string sameAs;  // a text in the grammar with the value expected
+  char separator;
+};
+
+TEST_F(ParseNumberTest, TextsOutsideTheGrammarReadTheirLongestNumber) {
+  const OutsideRow rows[] = {
+      {"2,5", "2.5", ','},               // what FormatNumber writes under ","
+      {"1,5E-6", "1.5E-6", ','},
+      {"2,5", "2", '.'},                 // "," is no point when it is not the separator
+      {"1.5.", "1.5", '.'},              // a second point from the point key
+      {"3.14159265358979.2", "3.14159265358979", '.'},
+      {"12x", "12", '.'},
+      {"1E", "1", '.'},                  // an exponent needs a digit
+      {"1e+", "1", '.'},
+      {"1 ", "1", '.'},                  // trailing space
+      {"x", "0", '.'},
+      {"-", "0", '.'},                   // a sign alone is +0, not -0
+      {"  ", "0", '.'},
+      {"NAN", "0", '.'},
+      {"1E99999999999999999999", "1E6000", '.'},    // ten or more exponent digits saturate
+      {"1E-99999999999999999999", "1E-6000", '.'},
+      {"0." + Repeat('0', 300) + "1", "1E-301", '.'},  // more than 128 fraction digits
+      {"0." + Repeat('0', 200) + "1E250", "1E49", '.'},
+  };
+  for (const OutsideRow& row : rows) {
+    SCOPED_TRACE(row.text.substr(0, 40));
+    SetDecimalSeparator(row.separator);
+    EXPECT_EQ(ToHex(ParseNumber(row.text)), ToHex(ParseNumber(row.sameAs)));
+  }
+}
+
+TEST_F(ParseNumberTest, InfinityTextsReadBack) {
+  EXPECT_EQ(ParseNumber("INF"), std::numeric_limits<Extended>::infinity());
+  EXPECT_EQ(ParseNumber("-INF"), -std::numeric_limits<Extended>::infinity());
+  EXPECT_EQ(ToHex(ParseNumber("INF5")), ToHex(0));  // digits typed after INF
+}
+
+TEST_F(ParseNumberTest, SeparatorThatMeansSomethingElseIsNotAPoint) {
+  SetDecimalSeparator('5');
+  EXPECT_EQ(ParseNumber("153"), 153);
+  SetDecimalSeparator('E');
+  EXPECT_EQ(ParseNumber("1E3"), 1000);
+}
+
+TEST(PowersOfTen, EveryEntryIsTheNearestExtended) {
+  // strtold is correctly rounded in glibc: an independent check of the tables.
+  for (int n = 0; n < 32; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(ToHex(kPowersOfTen[n]), ToHex(std::strtold(("1E" + std::to_string(n)).c_str(), nullptr)));
+  }
+  for (int j = 0; j < 16; ++j) {
+    SCOPED_TRACE(32 * j);
+    EXPECT_EQ(ToHex(kPowersOfTen32[j]),
+              ToHex(std::strtold(("1E" + std::to_string(32 * j)).c_str(), nullptr)));
+  }
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(512 * k);
+    EXPECT_EQ(ToHex(kPowersOfTen512[k]),
+              ToHex(std::strtold(("1E" + std::to_string(512 * k)).c_str(), nullptr)));
+  }
+}
+
+Extended P(const char* text) { return ParseNumber(text); }
+
+struct FormatRow {
+  const char* name;
+  Extended value;
+  const char* text;
+};
+
+TEST_F(FormatNumberTest, ValuesAsTheCalculatorComputesThem) {
+  const Extended third = P("1") / P("3");
+  const FormatRow rows[] = {
+      {"0.1 + 0.2", P("0.1") + P("0.2"), "0.3"},
+      {"1 / 3", third, "0.333333333333333"},
+      {"2 / 3", P("2") / P("3"), "0.666666666666667"},
+      {"10 / 4", P("10") / P("4"), "2.5"},
+      {"sqrt 2", std::sqrt(P("2")), "1.4142135623731"},
+      {"50 * percent", P("50") * 0xA3D70A3D70A3D70Ap-70L, "0.5"},
+      {"0.1 * 0.1", P("0.1") * P("0.1"), "0.01"},
+      {"1 - 0.9", P("1") - P("0.9"), "0.1"},
+      {"1 / 7", P("1") / P("7"), "0.142857142857143"},
+      {"(1 / 3) * 3", third * 3, "1"},
+      {"1E14", P("1E14"), "100000000000000"},
+      {"99999999999999.9", P("99999999999999.9"), "99999999999999.9"},
+      {"999999999999999", P("999999999999999"), "999999999999999"},
+      {"999999999999999.4", P("999999999999999.4"), "999999999999999"},
+      {"carry raises E to 16", P("1999999999999999") / P("2"), "1E15"},
+      {"1E15 read back", P("1000000000000000"), "1E15"},
+      {"15 digits", P("123456789012345"), "123456789012345"},
+      {"16 digits", P("1234567890123456"), "1.23456789012346E15"},
+      {"20 digits", P("12345678901234567890"), "1.23456789012346E19"},
+      {"0.001234", P("0.001234"), "0.001234"},
+      {"0.0001", P("0.0001"), "0.0001"},
+      {"0.00001", P("0.00001"), "1E-5"},
+      {"carry raises E to -3", P("0.00009999999999999999"), "0.0001"},
+      {"0.0000015", P("0.0000015"), "1.5E-6"},
+      {"16th digit 5 rounds up", P("1.234567890123454999"), "1.23456789012346"},
+      {"17th digit plays no part", P("1.2345678901234549"), "1.23456789012345"},
+      {"-2.5", P("-2.5"), "-2.5"},
+      {"negative zero", P("0") * -1, "0"},
+      {"smallest normal", 0x1p-16382L, "3.36210314311209E-4932"},
+      {"largest finite", std::numeric_limits<Extended>::max(), "1.18973149535723E4932"},
+      {"largest finite, negative", -std::numeric_limits<Extended>::max(), "-1.18973149535723E4932"},
+      {"subnormal", 0x1p-16383L, "0"},
+      {"smallest subnormal", std::numeric_limits<Extended>::denorm_min(), "0"},
+      {"infinity", std::numeric_limits<Extended>::infinity(), "INF"},
+      {"negative infinity", -std::numeric_limits<Extended>::infinity(), "-INF"},
+      {"NaN", std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
+      {"negative NaN", -std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
+      {"unnormal", FromBits({false, 0x4000, 0x4000000000000000}), "NAN"},
+      {"1E-4 neighbour below", std::nextafter(P("0.0001"), Extended{0}), "0.0001"},
+      {"1E15 neighbour below", std::nextafter(P("1E15"), Extended{0}), "1E15"},
+      {"exponent 100", P("1E100"), "1E100"},
+      {"exponent -100", P("1.5E-100"), "1.5E-100"},
+  };
+  for (const FormatRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FormatNumber(row.value), row.text);
+  }
+}
+
+TEST_F(FormatNumberTest, CommaSeparator) {
+  const struct {
+    const char* in;
+    const char* out;
+  } rows[] = {
+      {"2.5", "2,5"},
+      {"0.0001", "0,0001"},
+      {"0.0000015", "1,5E-6"},
+      {"1234567890123456", "1,23456789012346E15"},
+      {"100", "100"},  // no thousands separator
+  };
+  SetDecimalSeparator(',');
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.in);
+    EXPECT_EQ(FormatNumber(P(row.in)), row.out);
+    EXPECT_EQ(FormatNumber(P(row.in), ','), row.out);
+    // What is shown reads back as the same 15-digit value.
+    EXPECT_EQ(FormatNumber(P(row.out)), row.out);
+  }
+}
+
+// Locales are compiled into a private folder (LOCPATH), so the test does not
+// depend on which locales the machine has generated.
+class SystemSeparatorTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/tobrin-locales-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    for (const char* name : {"de_DE", "fa_IR"}) {
+      const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 " +
+                                  dir_ + "/" + name + ".UTF-8 >/dev/null 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+  }
+  static void TearDownTestSuite() { std::system(("rm -rf " + dir_).c_str()); }
+
+  void SetUp() override {
+    for (const char* name : {"LC_ALL", "LOCPATH"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("LOCPATH", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+  static inline std::string dir_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SystemSeparatorTest, OneCharacterFromTheLocaleElseDot) {
+  const struct {
+    const char* locale;
+    char separator;
+  } rows[] = {
+      {"de_DE.UTF-8", ','},
+      {"C", '.'},
+      {"fa_IR.UTF-8", '.'},         // its separator is two bytes in UTF-8
+      {"xx_NOWHERE.UTF-8", '.'},    // no such locale
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.locale);
+    ::setenv("LC_ALL", row.locale, 1);
+    EXPECT_EQ(ReadSystemDecimalSeparator(), row.separator);
+  }
+}
+
+}  // namespace
+}  // namespace tobrin

@@ -1,0 +1,157 @@
+// tobrin-keys end to end: the real binary, its output, errors and exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs tobrin-keys with `args` and `input` on stdin, in the C locale so the
+// default separator is ".".
+Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+  char dir[] = "/tmp/tobrin-keys-test-XXXXXX";
+  if (!::mkdtemp(dir)) return {"", "mkdtemp failed", -1};
+  const std::string base = dir;
+  std::ofstream(base + "/in", std::ios::binary) << input;
+  std::string command = "LC_ALL=C " + Quote(TOBRIN_KEYS_PATH);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " <" + base + "/in >" + base + "/out 2>" + base + "/err";
+  const int raw = std::system(command.c_str());
+  Result result{Slurp(base + "/out"), Slurp(base + "/err"),
+                WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  std::system(("rm -rf " + base).c_str());
+  return result;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+};
+
+TEST(TobrinKeys, Runs) {
+  // "1" and 2000 zeros, "*", the same again, "=": 1E4000; two more "=" overflow.
+  std::vector<std::string> overflow{"1"};
+  overflow.insert(overflow.end(), 2000, "0");
+  overflow.insert(overflow.end(), {"*", "1"});
+  overflow.insert(overflow.end(), 2000, "0");
+  overflow.insert(overflow.end(), {"=", "=", "=", "c", "2", "+", "3", "="});
+
+  const Case cases[] = {
+      {"sum", {"7", "+", "5", "="}, "", "display: 12\ntape: 7+5=12\n"},
+      {"repeated equals", {"2", "+", "3", "=", "=", "="}, "",
+       "display: 11\ntape: 2+3=5\ntape: 5+3=8\ntape: 8+3=11\n"},
+      {"keys from stdin", {}, "2 +\n3\t=\n", "display: 5\ntape: 2+3=5\n"},
+      {"no keys at all", {}, "", "display: \n"},
+      {"trace", {"--trace", "1", "+/-", "sqt"}, "",
+       "1 => 1\n+/- => -1\nsqt => 1\ndisplay: 1\n"},
+      {"separator", {"--separator", ",", "5", "/", "2", "="}, "", "display: 2,5\ntape: 5/2=2,5\n"},
+      {"overflow fault, then the run goes on", overflow, "",
+       "fault: Floating point overflow.\nfault: Floating point overflow.\n"
+       "display: 5\ntape: 2+3=5\n"},
+      {"parse", {"--parse", "0.1", "-0", "1E4933", "", "INF"}, "",
+       "3FFBCCCCCCCCCCCCCCCD\n80000000000000000000\nfault: Floating point overflow.\n"
+       "00000000000000000000\n7FFF8000000000000000\n"},
+      {"parse lines keep their leading spaces", {"--parse"}, " 12\r\n1.5.\n\n",
+       "4002C000000000000000\n3FFFC000000000000000\n00000000000000000000\n"},
+      {"parse with a comma locale", {"--separator", ",", "--parse", "2,5"}, "",
+       "4000A000000000000000\n"},
+      {"format", {"--separator", ",", "--format", "4000A000000000000000"}, "", "2,5\n"},
+      {"format either case, from stdin", {"--format"},
+       "3ffbcccccccccccccccd\n7FFF8000000000000000\n00000000000000000001\n", "0.1\nINF\n0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = RunTool(c.args, c.input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+// "1E49" with digits typed after it: "1E4933" is beyond the range, and
+// "1E49999" is infinity.
+std::vector<std::string> OneE49Then(std::vector<std::string> more) {
+  std::vector<std::string> keys{"1"};
+  keys.insert(keys.end(), 49, "0");
+  keys.insert(keys.end(), {"+/-", "+/-"});
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+TEST(TobrinKeys, FaultLinesComeBeforeTheTraceLine) {
+  std::vector<std::string> args{"--trace"};
+  for (const std::string& key : OneE49Then({"3", "3", "+"})) args.push_back(key);
+  const Result r = RunTool(args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.ends_with("3 => 1E4933\nfault: Floating point overflow.\n+ => 1E4933\n"
+                              "display: 1E4933\n"))
+      << r.out;
+}
+
+TEST(TobrinKeys, InvalidOperationFault) {
+  std::vector<std::string> args{"*"};
+  for (const std::string& key : OneE49Then({"9", "9", "9", "="})) args.push_back(key);
+  const Result r = RunTool(args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "fault: Invalid floating point operation.\ndisplay: 1E49999\n");
+}
+
+TEST(TobrinKeys, UsageErrorsPrintOneLineAndNothingOnStdout) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {
+      {{"1", "x", "="}, ""},                    // unknown key, even after good ones
+      {{}, "1 + fish\n"},                       // unknown key from stdin
+      {{"--bogus"}, ""},
+      {{"--separator"}, ""},
+      {{"--separator", "ab", "1"}, ""},
+      {{"--separator", "", "1"}, ""},
+      {{"--format", "4000A00000000000000"}, ""},   // 19 digits
+      {{"--format", "0.1"}, ""},
+      {{"--format", "4000A000000000000000", "4000A00000000000000G"}, ""},
+      {{"--format"}, "4000A000000000000000\nnot hex\n"},
+      {{"--parse", "--format", "1"}, ""},
+      {{"--trace", "--parse", "1"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    for (const auto& a : c.args) name += a + " ";
+    SCOPED_TRACE(name + "| " + c.input);
+    const Result r = RunTool(c.args, c.input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("tobrin-keys: ")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+}  // namespace
