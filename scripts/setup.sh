@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
   xvfb xauth xdotool xclip
-  fonts-dejavu-core locales python3
+  fonts-dejavu-core fonts-liberation2 locales python3
 )
 
 missing=()

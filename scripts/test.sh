@@ -17,7 +17,7 @@ for config in release sanitize; do
     flags=(-DCMAKE_BUILD_TYPE=Debug -DTOBRIN_SANITIZE=ON -DTOBRIN_BENCH=OFF)
   fi
   echo "== $config build"
-  cmake -S . -B "build/$config" -DTOBRIN_WERROR=ON "${flags[@]}" >/dev/null
+  cmake -S . -B "build/$config" -DTOBRIN_GUI=ON -DTOBRIN_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "build/$config" -j "$jobs"
   echo "== $config tests"
   ctest --test-dir "build/$config" --output-on-failure -j "$jobs"

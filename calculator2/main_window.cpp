@@ -1,0 +1,268 @@
+#include "calculator2/main_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <exception>
+
+#include "calculator2/key_map.h"
+#include "core/faults.h"
+#include "core/keys.h"
+#include "core/number_text.h"
+
+namespace tobrin {
+
+namespace {
+
+// The layout, in logical pixels (96-dpi pixels). Keys sit on a 16-pixel grid
+// and overlap their neighbours by a pixel or more, as drawn.
+struct ButtonRow {
+  QPushButton* TForm1::*button;
+  const char* name;
+  const char* caption;
+  QRect geometry;
+  int fontPixels;  // 0: the form's font
+  void (TForm1::*onClick)();
+};
+
+const ButtonRow kButtons[] = {
+    {&TForm1::Button1, "Button1", "1", {4, 36, 19, 17}, 0, &TForm1::Button1Click},
+    {&TForm1::Button2, "Button2", "2", {20, 36, 19, 17}, 0, &TForm1::Button2Click},
+    {&TForm1::Button3, "Button3", "3", {36, 36, 19, 17}, 0, &TForm1::Button3Click},
+    {&TForm1::Button4, "Button4", "4", {4, 52, 19, 17}, 0, &TForm1::Button4Click},
+    {&TForm1::Button5, "Button5", "5", {20, 52, 19, 17}, 0, &TForm1::Button5Click},
+    {&TForm1::Button6, "Button6", "6", {36, 52, 19, 17}, 0, &TForm1::Button6Click},
+    {&TForm1::Button7, "Button7", "7", {4, 68, 21, 17}, 0, &TForm1::Button7Click},
+    {&TForm1::Button8, "Button8", "8", {20, 68, 19, 17}, 0, &TForm1::Button8Click},
+    {&TForm1::Button9, "Button9", "9", {36, 68, 19, 17}, 0, &TForm1::Button9Click},
+    {&TForm1::ButtonDecimal, "ButtonDecimal", ".", {24, 84, 31, 17}, 11, &TForm1::ButtonDecimalClick},
+    {&TForm1::Button0, "Button0", "0", {4, 84, 21, 17}, 0, &TForm1::Button0Click},
+    {&TForm1::ButtonAdd, "ButtonAdd", "+", {60, 36, 19, 17}, 13, &TForm1::ButtonAddClick},
+    {&TForm1::ButtonSubtract, "ButtonSubtract", "-", {60, 52, 19, 17}, 13, &TForm1::ButtonSubtractClick},
+    {&TForm1::ButtonMultiply, "ButtonMultiply", "*", {60, 68, 19, 17}, 13, &TForm1::ButtonMultiplyClick},
+    {&TForm1::ButtonDivide, "ButtonDivide", "/", {60, 84, 19, 17}, 11, &TForm1::ButtonDivideClick},
+    {&TForm1::ButtonEquals, "ButtonEquals", "=", {4, 110, 53, 17}, 16, &TForm1::ButtonEqualsClick},
+    {&TForm1::ButtonC, "ButtonC", "c", {76, 36, 19, 17}, 0, &TForm1::ButtonCClick},
+    {&TForm1::ButtonCE, "ButtonCE", "ce", {76, 52, 19, 17}, 11, &TForm1::ButtonCEClick},
+    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", "+/-", {76, 68, 19, 17}, 11, &TForm1::ButtonPlusMinusClick},
+    {&TForm1::ButtonSQRT, "ButtonSQRT", "sqt", {92, 36, 19, 17}, 0, &TForm1::ButtonSQRTClick},
+    {&TForm1::ButtonPercent, "ButtonPercent", "%", {92, 52, 19, 17}, 0, &TForm1::ButtonPercentClick},
+    {&TForm1::ButtonINV, "ButtonINV", "inv", {92, 68, 19, 17}, 0, &TForm1::ButtonINVClick},
+    // The tape is created here, between "inv" and "pi".
+    {&TForm1::ButtonPI, "ButtonPI", "pi", {76, 84, 19, 17}, 0, &TForm1::ButtonPIClick},
+    {&TForm1::ButtonE, "ButtonE", "e", {92, 84, 19, 17}, 0, &TForm1::ButtonEClick},
+    {&TForm1::ButtonPane, "ButtonPane", "Pane <<", {60, 110, 51, 17}, 0, &TForm1::ButtonPaneClick},
+};
+
+constexpr int kFontPixels = 11;
+constexpr int kWidthWithTape = 227;
+constexpr int kWidthWithoutTape = 115;
+constexpr int kHeight = 130;
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool IsEnter(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setObjectName("Form1");
+  setWindowTitle(kTitle);
+  // A fixed tool-sized window with a close box only, above ordinary windows
+  // also while inactive, and with its own taskbar entry (so not Qt::Tool).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  // A small sans serif as narrow as the 8-point face the keys were drawn for:
+  // faces with Arial's widths fit "sqt" and "+/-" into a 19-pixel key, where
+  // the wider default sans of most Linux desktops clips them.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setFamilies({"Liberation Sans", "Arial", "Helvetica", font.family()});
+  font.setPixelSize(kFontPixels);
+  setFont(font);
+  CreateControls();
+  setFixedSize(kWidthWithTape, kHeight);
+  move(201, 156);
+  FormCreate();
+}
+
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+void TForm1::CreateControls() {
+  ReadOut = new QLineEdit(this);
+  ReadOut->setObjectName("ReadOut");
+  ReadOut->setGeometry(4, 4, 107, 21);
+  ReadOut->setReadOnly(true);
+  ReadOut->setFocusPolicy(Qt::ClickFocus);
+
+  for (const ButtonRow& row : kButtons) {
+    if (row.button == &TForm1::ButtonPI) {
+      Memo1 = new QPlainTextEdit(this);
+      Memo1->setObjectName("Memo1");
+      Memo1->setGeometry(116, 4, 107, 124);
+      Memo1->setReadOnly(true);
+      Memo1->setFocusPolicy(Qt::ClickFocus);
+      Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // The tape only grows; an undo history of it would grow with it.
+      Memo1->setUndoRedoEnabled(false);
+      QPalette palette = Memo1->palette();
+      palette.setColor(QPalette::Base, kSkyBlue);
+      Memo1->setPalette(palette);
+      QFont memoFont = font();
+      memoFont.setPixelSize(kFontPixels);
+      Memo1->setFont(memoFont);
+    }
+    auto* button = new QPushButton(row.caption, this);
+    button->setObjectName(row.name);
+    button->setGeometry(row.geometry);
+    button->setFocusPolicy(Qt::ClickFocus);  // no tab stops
+    button->setAutoDefault(false);
+    if (row.fontPixels) {
+      QFont own = font();
+      own.setPixelSize(row.fontPixels);
+      button->setFont(own);
+    }
+    connect(button, &QPushButton::clicked, this, row.onClick);
+    this->*row.button = button;
+  }
+  ButtonPane->setProperty("Tag", 1);
+}
+
+void TForm1::FormCreate() { qApp->installEventFilter(this); }
+
+void TForm1::ButtonPaneClick() {
+  // Only the width changes: the left and top edges stay, and the tape keeps
+  // its text, its focus and its new lines while hidden.
+  if (ButtonPane->property("Tag").toInt() == 1) {
+    ButtonPane->setProperty("Tag", 0);
+    setFixedSize(kWidthWithoutTape, kHeight);
+    ButtonPane->setText("Pane >>");
+  } else {
+    ButtonPane->setProperty("Tag", 1);
+    setFixedSize(kWidthWithTape, kHeight);
+    ButtonPane->setText("Pane <<");
+  }
+}
+
+bool TForm1::Run(void (Calculator::*operation)()) {
+  std::optional<std::string> fault;
+  try {
+    fault = Press(calculator_, operation);
+  } catch (const std::exception& error) {
+    // Nothing may cross Qt's event dispatch; anything unexpected is shown
+    // like a fault.
+    fault = FaultText(error.what());
+  }
+  if (!fault) return true;
+  lastKeyFaulted_ = true;
+  ShowFault(*fault);
+  return false;
+}
+
+void TForm1::ShowFault(const std::string& text) {
+  // Window managers differ in what they activate when a box closes; give the
+  // activation and the focus back to where they were, explicitly.
+  const QPointer<QWidget> previousWindow = QApplication::activeWindow();
+  const QPointer<QWidget> previousFocus = QApplication::focusWidget();
+  QMessageBox box(QMessageBox::Critical, kTitle, Latin1(text), QMessageBox::Ok, this);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  if (previousWindow) previousWindow->activateWindow();
+  if (previousFocus) previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton* TForm1::ButtonWithCaption(std::string_view caption) const {
+  for (const ButtonRow& row : kButtons) {
+    if (row.button != &TForm1::ButtonPane && caption == row.caption) return this->*row.button;
+  }
+  return nullptr;
+}
+
+bool TForm1::FormKeyDown(const QKeyEvent& event) {
+  const auto key = PhysicalKeyOf(event);
+  if (!key) return false;
+  QPushButton* button = ButtonWithCaption(ButtonForKey(*key));
+  if (!button) return false;
+  lastKeyFaulted_ = false;
+  button->click();
+  return lastKeyFaulted_;
+}
+
+bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  // Qt hands a key press to the focus widget (the window itself when no
+  // control has the focus) and then up through its parents; this filter
+  // sees every stop. Act on the first only, and only for this window, so
+  // each key-down is handled once.
+  QWidget* focus = QApplication::focusWidget();
+  if (receiver != (focus ? focus : static_cast<QWidget*>(this))) return false;
+  if (focus && !isAncestorOf(focus)) return false;
+
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  // Enter means "=" whichever control has the focus; left alone, Qt would
+  // give it to that control. Alt+Enter and a focused "=" take the key map's
+  // way, which also clicks "=" once.
+  QWidget* active = focusWidget();
+  if (IsEnter(key) && !(key.modifiers() & Qt::AltModifier) && active &&
+      active != ButtonEquals) {
+    ButtonEquals->click();
+    return true;
+  }
+  return FormKeyDown(key);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  return AppMessage(watched, event) || QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  // Texts already shown keep the separator they were written with.
+  if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(ReadSystemDecimalSeparator());
+  QWidget::changeEvent(event);
+}
+
+std::string TForm1::DisplayText() const { return ReadOut->text().toLatin1().toStdString(); }
+
+void TForm1::SetDisplayText(std::string_view text) {
+  const QString value = Latin1(text);
+  if (ReadOut->text() != value) ReadOut->setText(value);
+}
+
+void TForm1::AppendTapeLine(std::string_view line) {
+  // Through a cursor of its own, so the view neither jumps nor follows: the
+  // scroll to the end comes with RequestTapeScroll, after the key.
+  QTextCursor cursor(Memo1->document());
+  cursor.movePosition(QTextCursor::End);
+  if (!Memo1->document()->isEmpty()) cursor.insertBlock();
+  cursor.insertText(Latin1(line));
+}
+
+void TForm1::ClearTape() { Memo1->clear(); }
+
+void TForm1::RequestTapeScroll() {
+  QMetaObject::invokeMethod(
+      Memo1,
+      [memo = Memo1] {
+        QScrollBar* bar = memo->verticalScrollBar();
+        bar->setValue(bar->maximum());
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace tobrin

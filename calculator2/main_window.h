@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+#include "core/calculator.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QKeyEvent;
+
+namespace tobrin {
+
+inline constexpr const char* kTitle = "Tobrin v1.1";
+
+// The calculator's one window: a display, 25 small keys and the tape. It is
+// the engine's host and only forwards: every key, clicked, typed or sent by
+// the Enter filter, runs through Run(), the one place that catches faults.
+class TForm1 : public QWidget, public Host {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The controls, in creation order (which is also the arrow-key focus order).
+  QLineEdit* ReadOut = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Button6 = nullptr;
+  QPushButton* Button7 = nullptr;
+  QPushButton* Button8 = nullptr;
+  QPushButton* Button9 = nullptr;
+  QPushButton* ButtonDecimal = nullptr;
+  QPushButton* Button0 = nullptr;
+  QPushButton* ButtonAdd = nullptr;
+  QPushButton* ButtonSubtract = nullptr;
+  QPushButton* ButtonMultiply = nullptr;
+  QPushButton* ButtonDivide = nullptr;
+  QPushButton* ButtonEquals = nullptr;
+  QPushButton* ButtonC = nullptr;
+  QPushButton* ButtonCE = nullptr;
+  QPushButton* ButtonPlusMinus = nullptr;
+  QPushButton* ButtonSQRT = nullptr;
+  QPushButton* ButtonPercent = nullptr;
+  QPushButton* ButtonINV = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* ButtonPI = nullptr;
+  QPushButton* ButtonE = nullptr;
+  QPushButton* ButtonPane = nullptr;
+
+  // Click handlers: one per key, each running the engine operation of the
+  // same name.
+  void Button0Click() { Run(&Calculator::Button0Click); }
+  void Button1Click() { Run(&Calculator::Button1Click); }
+  void Button2Click() { Run(&Calculator::Button2Click); }
+  void Button3Click() { Run(&Calculator::Button3Click); }
+  void Button4Click() { Run(&Calculator::Button4Click); }
+  void Button5Click() { Run(&Calculator::Button5Click); }
+  void Button6Click() { Run(&Calculator::Button6Click); }
+  void Button7Click() { Run(&Calculator::Button7Click); }
+  void Button8Click() { Run(&Calculator::Button8Click); }
+  void Button9Click() { Run(&Calculator::Button9Click); }
+  void ButtonDecimalClick() { Run(&Calculator::ButtonDecimalClick); }
+  void ButtonAddClick() { Run(&Calculator::ButtonAddClick); }
+  void ButtonSubtractClick() { Run(&Calculator::ButtonSubtractClick); }
+  void ButtonMultiplyClick() { Run(&Calculator::ButtonMultiplyClick); }
+  void ButtonDivideClick() { Run(&Calculator::ButtonDivideClick); }
+  void ButtonEqualsClick() { Run(&Calculator::ButtonEqualsClick); }
+  void ButtonCClick() { Run(&Calculator::ButtonCClick); }
+  void ButtonCEClick() { Run(&Calculator::ButtonCEClick); }
+  void ButtonPlusMinusClick() { Run(&Calculator::ButtonPlusMinusClick); }
+  void ButtonSQRTClick() { Run(&Calculator::ButtonSQRTClick); }
+  void ButtonPercentClick() { Run(&Calculator::ButtonPercentClick); }
+  void ButtonINVClick() { Run(&Calculator::ButtonINVClick); }
+  void ButtonPIClick() { Run(&Calculator::ButtonPIClick); }
+  void ButtonEClick() { Run(&Calculator::ButtonEClick); }
+  // Hides or shows the tape by narrowing the window to the keys.
+  void ButtonPaneClick();
+
+  // Installs AppMessage; called once the controls exist.
+  void FormCreate();
+  // Keyboard: the key map (every key-down, before the focused control) and
+  // the Enter filter. Both return true when the key must go no further.
+  bool FormKeyDown(const QKeyEvent& event);
+  bool AppMessage(QObject* receiver, QEvent* event);
+
+  const Calculator& calculator() const { return calculator_; }
+
+  // Host: the engine's view of the display and the tape.
+  std::string DisplayText() const override;
+  void SetDisplayText(std::string_view text) override;
+  void AppendTapeLine(std::string_view line) override;
+  void ClearTape() override;
+  void RequestTapeScroll() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Runs one key operation; a fault is shown in a box and the result is false.
+  bool Run(void (Calculator::*operation)());
+  void ShowFault(const std::string& text);
+  void CreateControls();
+  QPushButton* ButtonWithCaption(std::string_view caption) const;
+
+  Calculator calculator_{*this};
+  bool lastKeyFaulted_ = false;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,318 @@
+// The window: controls, mouse-driven key runs, the tape pane, the deferred
+// scroll, fault boxes and the locale. Runs on Qt's offscreen platform.
+
+#include <QScrollBar>
+#include <QtTest>
+
+#include <cstdlib>
+
+#include "core/extended_bits.h"
+#include "tests/window_fixture.h"
+
+using tobrin::TForm1;
+using namespace tobrin::testing;
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    form_ = NewForm();
+    QVERIFY(form_);
+  }
+  void cleanup() { form_.reset(); }
+
+  void windowSettings() {
+    TForm1& f = *form_;
+    QCOMPARE(f.windowTitle(), QString("Tobrin v1.1"));
+    QCOMPARE(f.objectName(), QString("Form1"));
+    QCOMPARE(f.metaObject()->className(), "tobrin::TForm1");
+    QCOMPARE(f.size(), QSize(227, 130));
+    QCOMPARE(f.minimumSize(), f.maximumSize());  // fixed size
+    QCOMPARE(f.pos(), QPoint(201, 156));
+    const Qt::WindowFlags flags = f.windowFlags();
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(f.windowType(), Qt::Window);  // not Qt::Tool: it keeps a taskbar entry
+    QCOMPARE(f.font().pixelSize(), 11);
+    // Start-up settings survive the creation of the application and window.
+    QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("fontPixels");
+    const struct {
+      const char* name;
+      const char* kind;
+      const char* caption;
+      QRect geometry;
+      int font;
+    } rows[] = {
+        {"ReadOut", "QLineEdit", "", {4, 4, 107, 21}, 11},
+        {"Button1", "QPushButton", "1", {4, 36, 19, 17}, 11},
+        {"Button2", "QPushButton", "2", {20, 36, 19, 17}, 11},
+        {"Button3", "QPushButton", "3", {36, 36, 19, 17}, 11},
+        {"Button4", "QPushButton", "4", {4, 52, 19, 17}, 11},
+        {"Button5", "QPushButton", "5", {20, 52, 19, 17}, 11},
+        {"Button6", "QPushButton", "6", {36, 52, 19, 17}, 11},
+        {"Button7", "QPushButton", "7", {4, 68, 21, 17}, 11},
+        {"Button8", "QPushButton", "8", {20, 68, 19, 17}, 11},
+        {"Button9", "QPushButton", "9", {36, 68, 19, 17}, 11},
+        {"ButtonDecimal", "QPushButton", ".", {24, 84, 31, 17}, 11},
+        {"Button0", "QPushButton", "0", {4, 84, 21, 17}, 11},
+        {"ButtonAdd", "QPushButton", "+", {60, 36, 19, 17}, 13},
+        {"ButtonSubtract", "QPushButton", "-", {60, 52, 19, 17}, 13},
+        {"ButtonMultiply", "QPushButton", "*", {60, 68, 19, 17}, 13},
+        {"ButtonDivide", "QPushButton", "/", {60, 84, 19, 17}, 11},
+        {"ButtonEquals", "QPushButton", "=", {4, 110, 53, 17}, 16},
+        {"ButtonC", "QPushButton", "c", {76, 36, 19, 17}, 11},
+        {"ButtonCE", "QPushButton", "ce", {76, 52, 19, 17}, 11},
+        {"ButtonPlusMinus", "QPushButton", "+/-", {76, 68, 19, 17}, 11},
+        {"ButtonSQRT", "QPushButton", "sqt", {92, 36, 19, 17}, 11},
+        {"ButtonPercent", "QPushButton", "%", {92, 52, 19, 17}, 11},
+        {"ButtonINV", "QPushButton", "inv", {92, 68, 19, 17}, 11},
+        {"Memo1", "QPlainTextEdit", "", {116, 4, 107, 124}, 11},
+        {"ButtonPI", "QPushButton", "pi", {76, 84, 19, 17}, 11},
+        {"ButtonE", "QPushButton", "e", {92, 84, 19, 17}, 11},
+        {"ButtonPane", "QPushButton", "Pane <<", {60, 110, 51, 17}, 11},
+    };
+    for (const auto& row : rows) {
+      QTest::newRow(row.name) << row.name << row.kind << row.caption << row.geometry << row.font;
+    }
+  }
+
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(int, fontPixels);
+    auto* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->metaObject()->className(), kind.toLatin1());
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->font().pixelSize(), fontPixels);
+    QCOMPARE(widget->focusPolicy(), Qt::ClickFocus);  // no tab stops
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      QCOMPARE(button->text(), caption);
+      QVERIFY(!button->isDefault() && !button->autoDefault());
+      // Every caption fits its key in the chosen face.
+      QVERIFY2(button->fontMetrics().horizontalAdvance(caption) <= geometry.width() - 2,
+               qPrintable(button->font().family()));
+    }
+  }
+
+  void creationOrder() {
+    QStringList names;
+    for (QObject* child : form_->children()) {
+      if (child->isWidgetType()) names << child->objectName();
+    }
+    QCOMPARE(names, (QStringList{"ReadOut", "Button1", "Button2", "Button3", "Button4", "Button5",
+                                 "Button6", "Button7", "Button8", "Button9", "ButtonDecimal",
+                                 "Button0", "ButtonAdd", "ButtonSubtract", "ButtonMultiply",
+                                 "ButtonDivide", "ButtonEquals", "ButtonC", "ButtonCE",
+                                 "ButtonPlusMinus", "ButtonSQRT", "ButtonPercent", "ButtonINV",
+                                 "Memo1", "ButtonPI", "ButtonE", "ButtonPane"}));
+  }
+
+  void displayAndTapeAreReadOnly() {
+    QVERIFY(form_->ReadOut->isReadOnly());
+    QVERIFY(form_->Memo1->isReadOnly());
+    QCOMPARE(form_->Memo1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
+    QCOMPARE(form_->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form_->ReadOut->text(), QString());
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+  }
+
+  void clickRuns_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("tape");
+    QTest::newRow("7 + 5 =") << "7 + 5 =" << "12" << QStringList{"7+5=12"};
+    QTest::newRow("2 + 3 = = =") << "2 + 3 = = =" << "11"
+                                 << QStringList{"2+3=5", "5+3=8", "8+3=11"};
+    QTest::newRow("5 / 0 =") << "5 / 0 =" << "0" << QStringList{"5/0=0"};
+    QTest::newRow("0 inv") << "0 inv" << "0" << QStringList{};
+    QTest::newRow("2 +/- sqt") << "2 +/- sqt" << "1.4142135623731" << QStringList{};
+    QTest::newRow("5 0 % ce pi") << "5 0 % ce pi" << "3.14159265358979" << QStringList{};
+    // Nothing pending: "=" shows the accumulator; the second point is not read.
+    QTest::newRow("e . 1 =") << "e . 1 =" << "0" << QStringList{"0+2.71828182845905=0"};
+    QTest::newRow("9 - 1 2 = c") << "9 - 1 2 = c" << "" << QStringList{};
+    QTest::newRow("every digit") << "1 2 3 4 5 6 7 8 9 0 * 2 =" << "2469135780"
+                                 << QStringList{"1234567890*2=2469135780"};
+  }
+
+  void clickRuns() {
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+    QFETCH(QStringList, tape);
+    ClickKeys(*form_, keys.toStdString());
+    QCOMPARE(form_->ReadOut->text(), display);
+    QCOMPARE(TapeLines(*form_), tape);
+  }
+
+  void paneToggle() {
+    TForm1& f = *form_;
+    const QPoint origin = f.pos();
+    ClickKeys(f, "7 + 5 =");
+    QTest::mouseClick(f.ButtonPane, Qt::LeftButton);
+    QCOMPARE(f.width(), 115);
+    QCOMPARE(f.ButtonPane->text(), QString("Pane >>"));
+    QCOMPARE(f.ButtonPane->property("Tag").toInt(), 0);
+    QCOMPARE(f.pos(), origin);
+    // The tape lies outside the narrowed window but still takes lines.
+    QVERIFY(f.Memo1->geometry().left() >= f.width());
+    ClickKeys(f, "=");
+    QCOMPARE(TapeLines(f), (QStringList{"7+5=12", "12+5=17"}));
+    QTest::mouseClick(f.ButtonPane, Qt::LeftButton);
+    QCOMPARE(f.width(), 227);
+    QCOMPARE(f.ButtonPane->text(), QString("Pane <<"));
+    QCOMPARE(f.ButtonPane->property("Tag").toInt(), 1);
+    QCOMPARE(f.pos(), origin);
+    QCOMPARE(f.height(), 130);
+    QVERIFY(f.Memo1->isVisible());
+  }
+
+  void scrollHappensAfterTheKeyReturns() {
+    TForm1& f = *form_;
+    QScrollBar* bar = f.Memo1->verticalScrollBar();
+    ClickKeys(f, "1 + 1 =");
+    for (int i = 0; i < 40; ++i) f.ButtonEqualsClick();
+    QCoreApplication::processEvents();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // The scroll must not happen inside the key's own work: record the bar's
+    // value at the moment the engine returns, before any event is processed.
+    const int before = bar->value();
+    f.ButtonEqualsClick();
+    QVERIFY(bar->maximum() > before);
+    QCOMPARE(bar->value(), before);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(f.Memo1->toPlainText().endsWith("42+1=43"));
+  }
+
+  void faultBoxes_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("tapeLines");
+    QTest::newRow("overflow in =") << "1 0{2000} * 1 0{2000} = =" << "Floating point overflow."
+                                   << "1E4000" << 1;
+    QTest::newRow("infinity times zero") << "* 1 0{49} +/- +/- 9 9 9 ="
+                                         << "Invalid floating point operation." << "1E49999" << 0;
+    QTest::newRow("reciprocal of a subnormal") << "1 0{49} inv 4 0 inv"
+                                               << "Floating point overflow." << "1E-4940" << 0;
+    QTest::newRow("display beyond the range") << "1 0{49} +/- +/- 3 3 +"
+                                              << "Floating point overflow." << "1E4933" << 0;
+  }
+
+  void faultBoxes() {
+    QFETCH(QString, keys);
+    QFETCH(QString, fault);
+    QFETCH(QString, display);
+    QFETCH(int, tapeLines);
+    TForm1& f = *form_;
+    auto all = tobrin::testing::Keys(keys.toStdString());
+    const std::string last = all.back();
+    all.pop_back();
+    std::string prefix;
+    for (const auto& k : all) prefix += k + " ";
+    ClickKeys(f, prefix);
+
+    QString displayWhileOpen;
+    BoxCloser closer([&] {
+      // The box is application-modal: a click on the window, delivered the
+      // way the window system delivers it, does nothing.
+      ClickThroughWindowSystem(f, f.Button7);
+      displayWhileOpen = f.ReadOut->text();
+    });
+    ClickKeys(f, last);
+    const FaultBox& box = closer.box();
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QString("Tobrin v1.1"));
+    QCOMPARE(box.text, fault);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
+    QCOMPARE(box.buttons.size(), 1);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(displayWhileOpen, display);
+
+    // After OK: the state the failed key left, the window active again with
+    // its focus back, and the calculator usable.
+    QCOMPARE(f.ReadOut->text(), display);
+    QCOMPARE(TapeLines(f).size(), tapeLines);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ButtonFor(f, QString::fromStdString(last))));
+    QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
+    ClickKeys(f, "c 2 + 3 =");
+    QCOMPARE(f.ReadOut->text(), QString("5"));
+    QCOMPARE(TapeLines(f), QStringList{"2+3=5"});
+  }
+
+  void repeatedOverflowShowsTheBoxAgain() {
+    TForm1& f = *form_;
+    ClickKeys(f, "1 0{2000} * 1 0{2000} =");
+    for (int i = 0; i < 2; ++i) {
+      BoxCloser closer;
+      ClickKeys(f, "=");
+      QVERIFY(closer.box().seen);
+      QCOMPARE(f.ReadOut->text(), QString("1E4000"));
+      QCOMPARE(TapeLines(f), QStringList{"1E2000*1E2000=1E4000"});
+    }
+  }
+
+  void windowSystemClicksReachTheKeys() {
+    // The other half of the modality check above: without a box, the same
+    // kind of click does press the key.
+    ClickThroughWindowSystem(*form_, form_->Button7);
+    QCOMPARE(form_->ReadOut->text(), QString("7"));
+  }
+
+  void noBoxWithoutAFault() {
+    BoxCloser closer;
+    ClickKeys(*form_, "5 / 0 = 0 inv");
+    QVERIFY(!closer.box().seen);
+    QCOMPARE(form_->ReadOut->text(), QString("0"));
+  }
+
+  void localeChangeReadsTheSeparatorAgain() {
+    char dir[] = "/tmp/tobrin-window-locale-XXXXXX";
+    QVERIFY(::mkdtemp(dir));
+    const QByteArray command =
+        QByteArray("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    QCOMPARE(std::system(command.constData()), 0);
+    const QByteArray oldAll = qgetenv("LC_ALL");
+    const QByteArray oldPath = qgetenv("LOCPATH");
+    qputenv("LOCPATH", dir);
+    qputenv("LC_ALL", "de_DE.UTF-8");
+
+    TForm1& f = *form_;
+    ClickKeys(f, "5 / 2 =");
+    QCOMPARE(f.ReadOut->text(), QString("2.5"));
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&f, &change);
+    ClickKeys(f, "=");
+    QCOMPARE(f.ReadOut->text(), QString("1,25"));
+    QCOMPARE(TapeLines(f), (QStringList{"5/2=2.5", "2,5/2=1,25"}));  // old lines stay
+
+    qputenv("LC_ALL", oldAll);
+    if (oldPath.isEmpty()) qunsetenv("LOCPATH"); else qputenv("LOCPATH", oldPath);
+    std::system((QByteArray("rm -rf ") + dir).constData());
+    tobrin::SetDecimalSeparator('.');
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
