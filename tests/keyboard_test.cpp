@@ -1,9 +1,262 @@
+// The keyboard: the key map, Enter in every focus state, and what a key does
+// after a fault. Keys are sent through the window system (QTest on the
+// QWindow), so Qt delivers them to the focused control as a real key would.
+
 #include <QtTest>
+
 #include "tests/window_fixture.h"
+
+using tobrin::TForm1;
+using namespace tobrin::testing;
+
+namespace {
+
+// Counts the key presses that reach a control, leaving out the modifier
+// keys themselves (QTest presses Shift before a shifted key, as a user does).
+class KeyCounter : public QObject {
+ public:
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt) ++presses;
+    }
+    return false;
+  }
+};
+
+void Type(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::keyClick(form.windowHandle(), key, modifiers);
+}
+
+}  // namespace
+
 class KeyboardTest : public QObject {
   Q_OBJECT
+
  private slots:
-  void placeholder() {}
+  void init() {
+    form_ = NewForm();
+    QVERIFY(form_);
+  }
+  void cleanup() { form_.reset(); }
+
+  // Each row: keys clicked before, the key typed, keys clicked after, and the
+  // display and tape that show which button the key pressed, if any.
+  void keyMap_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("tape");
+    const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
+              alt = Qt::AltModifier, pad = Qt::KeypadModifier;
+    const QStringList noTape;
+    const QStringList sum{"2+3=5"};
+    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    row("5") << "" << int(Qt::Key_5) << none << "" << "5" << noTape;
+    row("Shift+5 arrives as %") << "" << int(Qt::Key_Percent) << shift << "" << "5" << noTape;
+    row("Ctrl+5") << "" << int(Qt::Key_5) << ctrl << "" << "5" << noTape;
+    row("Alt+5") << "" << int(Qt::Key_5) << alt << "" << "5" << noTape;
+    row("Shift+0 arrives as )") << "" << int(Qt::Key_ParenRight) << shift << "" << "0" << noTape;
+    row("Shift+9 arrives as (") << "" << int(Qt::Key_ParenLeft) << shift << "" << "9" << noTape;
+    row("8") << "" << int(Qt::Key_8) << none << "" << "8" << noTape;
+    row("Shift+8 arrives as *") << "6" << int(Qt::Key_Asterisk) << shift << "7 =" << "42"
+                                << QStringList{"6*7=42"};
+    row("=") << "2 + 3" << int(Qt::Key_Equal) << none << "" << "5" << sum;
+    row("Shift+= arrives as +") << "2" << int(Qt::Key_Plus) << shift << "3 =" << "5" << sum;
+    row("-") << "9" << int(Qt::Key_Minus) << none << "4 =" << "5" << QStringList{"9-4=5"};
+    row("Shift+- arrives as _") << "9" << int(Qt::Key_Underscore) << shift << "" << "9" << noTape;
+    row("main .") << "9" << int(Qt::Key_Period) << none << "" << "9" << noTape;
+    row("main /") << "9" << int(Qt::Key_Slash) << none << "" << "9" << noTape;
+    row("Return") << "2 + 3" << int(Qt::Key_Return) << none << "" << "5" << sum;
+    row("Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << none << "" << "" << noTape;
+    row("Shift+Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << shift << "" << "" << noTape;
+    row("Delete") << "2 + 3 = 1" << int(Qt::Key_Delete) << none << "" << "" << noTape;
+    row("pad 5") << "" << int(Qt::Key_5) << pad << "" << "5" << noTape;
+    row("pad 0") << "1" << int(Qt::Key_0) << pad << "" << "10" << noTape;
+    row("Shift+pad 8") << "" << int(Qt::Key_8) << shift + pad << "" << "8" << noTape;
+    row("pad *") << "6" << int(Qt::Key_Asterisk) << pad << "7 =" << "42" << QStringList{"6*7=42"};
+    row("pad +") << "2" << int(Qt::Key_Plus) << pad << "3 =" << "5" << sum;
+    row("pad -") << "9" << int(Qt::Key_Minus) << pad << "4 =" << "5" << QStringList{"9-4=5"};
+    row("pad /") << "8" << int(Qt::Key_Slash) << pad << "2 =" << "4" << QStringList{"8/2=4"};
+    row("pad .") << "9" << int(Qt::Key_Period) << pad << "" << "9." << noTape;
+    row("pad , (comma layouts)") << "9" << int(Qt::Key_Comma) << pad << "" << "9." << noTape;
+    row("pad Enter") << "2 + 3" << int(Qt::Key_Enter) << pad << "" << "5" << sum;
+    row("pad Delete (Num Lock off)") << "2 + 3 = 1" << int(Qt::Key_Delete) << pad << "" << ""
+                                     << noTape;
+    row("Ctrl+Alt+- ") << "9" << int(Qt::Key_Minus) << ctrl + alt << "4 =" << "5"
+                       << QStringList{"9-4=5"};
+    row("letter") << "9" << int(Qt::Key_C) << none << "" << "9" << noTape;
+    row("Tab") << "9" << int(Qt::Key_Tab) << none << "" << "9" << noTape;
+  }
+
+  void keyMap() {
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QFETCH(QString, display);
+    QFETCH(QStringList, tape);
+    TForm1& f = *form_;
+    ClickKeys(f, before.toStdString());
+    f.setFocus();  // the window itself: no control focused
+    if (QWidget* focused = f.focusWidget()) focused->clearFocus();
+    Type(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    ClickKeys(f, after.toStdString());
+    QCOMPARE(f.ReadOut->text(), display);
+    QCOMPARE(TapeLines(f), tape);
+  }
+
+  // Enter gives exactly one "=" whatever has the focus, with any modifier.
+  void enterInEveryFocusState_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const char* focuses[] = {"nothing", "button", "equals", "display", "tape"};
+    const struct {
+      const char* name;
+      int modifiers;
+    } mods[] = {{"plain", 0},
+                {"Shift", Qt::ShiftModifier},
+                {"Ctrl", Qt::ControlModifier},
+                {"Alt", Qt::AltModifier}};
+    for (const char* focus : focuses) {
+      for (const auto& m : mods) {
+        const QByteArray name = QByteArray(focus) + ", " + m.name + " Enter";
+        QTest::newRow(name.constData()) << focus << int(Qt::Key_Return) << m.modifiers;
+      }
+      const QByteArray name = QByteArray(focus) + ", pad Enter";
+      QTest::newRow(name.constData()) << focus << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+  }
+
+  void enterInEveryFocusState() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TForm1& f = *form_;
+    ClickKeys(f, "2 + 7");  // leaves the focus on "7"
+    QWidget* target = nullptr;
+    if (focus == "nothing") {
+      f.Button7->clearFocus();
+      QCOMPARE(f.focusWidget(), nullptr);
+    } else if (focus == "button") {
+      target = f.Button7;
+    } else if (focus == "equals") {
+      ClickKeys(f, "=");  // 2+7=9, and the focus on "="
+      target = f.ButtonEquals;
+    } else if (focus == "display") {
+      QTest::mouseClick(f.ReadOut, Qt::LeftButton);
+      target = f.ReadOut;
+    } else {
+      QTest::mouseClick(f.Memo1->viewport(), Qt::LeftButton);
+      target = f.Memo1;
+    }
+    QCOMPARE(QApplication::focusWidget(), target);
+    const int lines = TapeLines(f).size();
+    const QString display = f.ReadOut->text();
+
+    Type(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(TapeLines(f).size(), lines + 1);
+    QVERIFY(f.ReadOut->text() != display);  // not "77": the key clicked "="
+
+    // Auto-repeat: one more "=" per repeated key-down.
+    QWidget* receiver = target ? target : static_cast<QWidget*>(&f);
+    for (int i = 0; i < 3; ++i) {
+      QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), "\r", true);
+      QApplication::sendEvent(receiver, &repeat);
+    }
+    QCOMPARE(TapeLines(f).size(), lines + 4);
+    QCOMPARE(QApplication::focusWidget(), target);
+  }
+
+  void mouseThenEnterClicksEqualsNotTheButton() {
+    TForm1& f = *form_;
+    ClickKeys(f, "7");
+    QCOMPARE(QApplication::focusWidget(), f.Button7);
+    Type(f, Qt::Key_Return);
+    QCOMPARE(f.ReadOut->text(), QString("0"));
+    QCOMPARE(TapeLines(f), QStringList{"0+7=0"});
+  }
+
+  void eachKeyIsHandledOnceWhateverHasTheFocus() {
+    TForm1& f = *form_;
+    QWidget* targets[] = {nullptr, f.Button3, f.ButtonEquals, f.ReadOut, f.Memo1};
+    for (QWidget* target : targets) {
+      ClickKeys(f, "c");
+      if (target == f.Memo1) {
+        QTest::mouseClick(f.Memo1->viewport(), Qt::LeftButton);
+      } else if (target) {
+        target->setFocus(Qt::MouseFocusReason);
+      } else if (QWidget* focused = f.focusWidget()) {
+        focused->clearFocus();
+      }
+      Type(f, Qt::Key_5);
+      Type(f, Qt::Key_Asterisk, Qt::ShiftModifier);
+      Type(f, Qt::Key_2);
+      Type(f, Qt::Key_Equal);
+      QCOMPARE(f.ReadOut->text(), QString("10"));
+      QCOMPARE(TapeLines(f), QStringList{"5*2=10"});
+    }
+  }
+
+  void spaceTabAndTyping() {
+    TForm1& f = *form_;
+    ClickKeys(f, "7");
+    Type(f, Qt::Key_Space);  // the focused button's own behaviour
+    QCOMPARE(f.ReadOut->text(), QString("77"));
+    Type(f, Qt::Key_Tab);  // no control is a tab stop
+    QCOMPARE(QApplication::focusWidget(), f.Button7);
+    QCOMPARE(f.ReadOut->text(), QString("77"));
+    QTest::mouseClick(f.ReadOut, Qt::LeftButton);
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C}) Type(f, key);
+    Type(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.ReadOut->text(), QString("77"));  // read-only
+  }
+
+  void aFaultingKeyGoesNoFurther() {
+    TForm1& f = *form_;
+    ClickKeys(f, "1 0{49} +/- +/- 3 3");
+    QCOMPARE(f.ReadOut->text(), QString("1E4933"));
+    QTest::mouseClick(f.ReadOut, Qt::LeftButton);
+    KeyCounter counter;
+    f.ReadOut->installEventFilter(&counter);
+
+    BoxCloser closer;
+    Type(f, Qt::Key_Plus, Qt::ShiftModifier);
+    QVERIFY(closer.box().seen);
+    QCOMPARE(closer.box().text, QString("Floating point overflow."));
+    QCOMPARE(counter.presses, 0);  // the failed key was not passed on
+    QCOMPARE(f.ReadOut->text(), QString("1E4933"));
+    QCOMPARE(f.calculator().PendingOp, 0);
+    QCOMPARE(QApplication::focusWidget(), f.ReadOut);
+
+    Type(f, Qt::Key_5);  // a key that works goes on to the focused control
+    QCOMPARE(counter.presses, 1);
+    QCOMPARE(f.ReadOut->text(), QString("1E49335"));
+  }
+
+  void enterThatFaultsIsDroppedAllTheSame() {
+    TForm1& f = *form_;
+    ClickKeys(f, "1 0{2000} * 1 0{2000} = 5");
+    QCOMPARE(QApplication::focusWidget(), f.Button5);
+    KeyCounter counter;
+    f.Button5->installEventFilter(&counter);
+    BoxCloser closer;
+    Type(f, Qt::Key_Return);  // "=" repeats 1E4000 * 1E2000
+    QVERIFY(closer.box().seen);
+    QCOMPARE(counter.presses, 0);
+    QCOMPARE(f.ReadOut->text(), QString("5"));
+    QCOMPARE(TapeLines(f).size(), 1);
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
 };
+
 QTEST_MAIN(KeyboardTest)
 #include "keyboard_test.moc"
