@@ -57,6 +57,9 @@ Extended ParseNumber(std::string_view text) {
   std::uint64_t whole = 0;
   Extended v = 0;
   bool rounding = false;
+  // Every fraction digit counts, however many: the count is a 64-bit integer
+  // and the scale it feeds saturates, so 300 zeros after the point followed
+  // by a 1 read as 1E-301.
   std::int64_t fraction = 0;
   bool point = false;
   bool consumed = false;
