@@ -124,9 +124,6 @@ void TForm1::CreateControls() {
       QPalette palette = Memo1->palette();
       palette.setColor(QPalette::Base, kSkyBlue);
       Memo1->setPalette(palette);
-      QFont memoFont = font();
-      memoFont.setPixelSize(kFontPixels);
-      Memo1->setFont(memoFont);
     }
     auto* button = new QPushButton(row.caption, this);
     button->setObjectName(row.name);
@@ -160,7 +157,7 @@ void TForm1::ButtonPaneClick() {
   }
 }
 
-bool TForm1::Run(void (Calculator::*operation)()) {
+void TForm1::Run(void (Calculator::*operation)()) {
   std::optional<std::string> fault;
   try {
     fault = Press(calculator_, operation);
@@ -169,10 +166,9 @@ bool TForm1::Run(void (Calculator::*operation)()) {
     // like a fault.
     fault = FaultText(error.what());
   }
-  if (!fault) return true;
+  if (!fault) return;
   lastKeyFaulted_ = true;
   ShowFault(*fault);
-  return false;
 }
 
 void TForm1::ShowFault(const std::string& text) {
@@ -189,7 +185,7 @@ void TForm1::ShowFault(const std::string& text) {
 
 QPushButton* TForm1::ButtonWithCaption(std::string_view caption) const {
   for (const ButtonRow& row : kButtons) {
-    if (row.button != &TForm1::ButtonPane && caption == row.caption) return this->*row.button;
+    if (caption == row.caption) return this->*row.button;
   }
   return nullptr;
 }

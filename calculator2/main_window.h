@@ -105,8 +105,9 @@ class TForm1 : public QWidget, public Host {
   void changeEvent(QEvent* event) override;
 
  private:
-  // Runs one key operation; a fault is shown in a box and the result is false.
-  bool Run(void (Calculator::*operation)());
+  // Runs one key operation; a fault is shown in a box and noted in
+  // lastKeyFaulted_, which the keyboard reads after its click.
+  void Run(void (Calculator::*operation)());
   void ShowFault(const std::string& text);
   void CreateControls();
   QPushButton* ButtonWithCaption(std::string_view caption) const;

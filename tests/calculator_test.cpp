@@ -183,11 +183,13 @@ TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
   const struct {
     std::string keys;
     const char* expected;
+    const char* display;
   } cases[] = {
-      {std::string(inf) + " - " + inf + " =", "Invalid floating point operation."},
-      {std::string(inf) + " / " + inf + " =", "Invalid floating point operation."},
-      {std::string(inf) + " + " + inf + " =", ""},  // inf + inf is inf: no fault
-      {std::string(inf) + " * 2 =", ""},
+      {std::string(inf) + " - " + inf + " =", "Invalid floating point operation.", "1E49999"},
+      {std::string(inf) + " / " + inf + " =", "Invalid floating point operation.", "1E49999"},
+      {std::string(inf) + " + " + inf + " =", "", "INF"},  // inf + inf is inf: no fault
+      {std::string(inf) + " * 2 =", "", "INF"},
+      {std::string(inf) + " +/- sqt", "", "INF"},          // the root of |-inf|
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.keys);
@@ -197,6 +199,7 @@ TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
     for (const std::string& caption : Keys(row.keys)) {
       if (auto f = tobrin::Press(c, FindKey(caption)->operation)) fault = *f;
     }
+    EXPECT_EQ(h.display, row.display);
     EXPECT_EQ(fault, row.expected);
   }
 }

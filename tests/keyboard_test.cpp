@@ -33,16 +33,10 @@ void Type(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public FormTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    form_ = NewForm();
-    QVERIFY(form_);
-  }
-  void cleanup() { form_.reset(); }
-
   // Each row: keys clicked before, the key typed, keys clicked after, and the
   // display and tape that show which button the key pressed, if any.
   void keyMap_data() {
@@ -253,9 +247,6 @@ class KeyboardTest : public QObject {
     QCOMPARE(f.ReadOut->text(), QString("5"));
     QCOMPARE(TapeLines(f).size(), 1);
   }
-
- private:
-  std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(KeyboardTest)

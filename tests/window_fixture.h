@@ -36,6 +36,22 @@ inline QPushButton* ButtonFor(TForm1& form, const QString& caption) {
   return nullptr;
 }
 
+// Base of the Qt Test classes: a new window before each test function (and
+// each data row), gone after it.
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    form_ = NewForm();
+    QVERIFY(form_);
+  }
+  void cleanup() { form_.reset(); }
+
+ protected:
+  std::unique_ptr<TForm1> form_;
+};
+
 // Clicks the keys of a run ("1 0{3} + 2 =") with the mouse.
 inline void ClickKeys(TForm1& form, std::string_view run) {
   for (const std::string& caption : Keys(run)) {

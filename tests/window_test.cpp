@@ -12,16 +12,10 @@
 using tobrin::TForm1;
 using namespace tobrin::testing;
 
-class WindowTest : public QObject {
+class WindowTest : public FormTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    form_ = NewForm();
-    QVERIFY(form_);
-  }
-  void cleanup() { form_.reset(); }
-
   void windowSettings() {
     TForm1& f = *form_;
     QCOMPARE(f.windowTitle(), QString("Tobrin v1.1"));
@@ -309,9 +303,6 @@ class WindowTest : public QObject {
     std::system((QByteArray("rm -rf ") + dir).constData());
     tobrin::SetDecimalSeparator('.');
   }
-
- private:
-  std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(WindowTest)
