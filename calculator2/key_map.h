@@ -2,26 +2,42 @@
 
 #include <QKeyEvent>
 
-#include <optional>
 #include <string_view>
 
 namespace tobrin {
 
-// The keyboard is defined by physical keys and Shift, in the terms of
-// Windows virtual-key codes: Shift+8 is "*", Shift+5 is still 5.
-struct PhysicalKey {
-  int virtualKey;
-  bool shift;
+// A key-down as the key map sees it. The main keyboard is read two ways: by
+// the character the user's layout types, for "+", "-", "*" and "=", and by
+// position for the digit row, so that every layout enters its digits
+// whatever that row types (on AZERTY the "1" key types "&" unshifted).
+struct KeyPress {
+  int key;                          // Qt::Key: what the layout typed with the modifiers held
+  Qt::KeyboardModifiers modifiers;  // only KeypadModifier matters
+  int digitRow;                     // 0-9: the top-row key of that digit; -1: any other key
 };
 
-// The caption of the button that a key-down clicks, or "" for none.
-std::string_view ButtonForKey(PhysicalKey key);
+// The caption of the button that a key-down clicks, or "" for none:
+//   1. the numeric pad: its digits, "*", "+", "-", "/", "." (also ","),
+//      Enter "=", and Delete (Num Lock off) "c";
+//   2. Backspace and Delete "c", Enter "=";
+//   3. a key that types "+", "-", "*" or "=" clicks that button;
+//   4. a key of the top digit row enters its digit, whatever it types;
+//   5. anything else clicks nothing.
+// US: Shift+8 ("*") is "*", Shift+5 ("%") is 5, "_", "." and "/" do nothing.
+// German: "+" is "+", Shift+"+" ("*") is "*", Shift+0 ("=") is "=".
+std::string_view ButtonForKey(const KeyPress& press);
 
-// Which physical key (US layout) a Qt key event came from. Qt reports the
-// character, so "*" with Shift becomes the 8 key with Shift, and the keypad
-// modifier tells the numeric pad's keys from the main keyboard's. On Windows
-// the event's own virtual key is used.
-std::optional<PhysicalKey> PhysicalKeyOf(const QKeyEvent& event);
-std::optional<PhysicalKey> PhysicalKeyFromQt(int key, Qt::KeyboardModifiers modifiers);
+// The digit of a top-row key from its native scan code: the X keycode under
+// xcb, and the evdev code plus 8 under Wayland, which are the same numbers.
+// -1 for any other key.
+int DigitRowOfScanCode(quint32 scanCode);
+// The same from a Windows virtual-key code, which names the digit row's keys
+// "0" to "9" on every layout.
+int DigitRowOfVirtualKey(quint32 virtualKey);
+
+// The key press of a Qt key event. An event without a native code (one made
+// by a program, or on a platform that has none) is placed by the US layout's
+// digit row: "1" to "0" and "!" to ")".
+KeyPress KeyPressOf(const QKeyEvent& event);
 
 }  // namespace tobrin

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,10 +11,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <exception>
+#include <limits>
 
 #include "calculator2/key_map.h"
 #include "core/faults.h"
@@ -65,6 +68,16 @@ const ButtonRow kButtons[] = {
 };
 
 constexpr int kFontPixels = 11;
+// A line edit that cannot fit its text shows the end of it, which would turn
+// "-0.142857142857143" into a positive number. The display's font shrinks
+// instead, down to the smallest size whose digits still read clearly; at that
+// size the longest text the calculator writes ("-1.23456789012346E-4931",
+// 23 characters) fits. Only a typed entry can be longer, and then its newest
+// characters show, as a line edit shows them with the cursor at the end.
+constexpr int kDisplayMinPixels = 8;
+// No text this long fits even at the smallest size: no need to measure it,
+// which keeps a key on a very long entry cheap.
+constexpr qsizetype kNeverFits = 32;
 constexpr int kWidthWithTape = 227;
 constexpr int kWidthWithoutTape = 115;
 constexpr int kHeight = 130;
@@ -108,6 +121,9 @@ void TForm1::CreateControls() {
   ReadOut->setGeometry(4, 4, 107, 21);
   ReadOut->setReadOnly(true);
   ReadOut->setFocusPolicy(Qt::ClickFocus);
+  // The engine puts no limit on an entry; Qt's default would drop keys
+  // silently after 32,767 characters.
+  ReadOut->setMaxLength(std::numeric_limits<int>::max());
 
   for (const ButtonRow& row : kButtons) {
     if (row.button == &TForm1::ButtonPI) {
@@ -117,6 +133,10 @@ void TForm1::CreateControls() {
       Memo1->setReadOnly(true);
       Memo1->setFocusPolicy(Qt::ClickFocus);
       Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      // Wrapping at word boundaries would break "1/7=0.142857142857143"
+      // after "/" and ".", leaving a middle line that reads as an equation
+      // of its own; a tape line wraps only where it meets the edge.
+      Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
       Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       // The tape only grows; an undo history of it would grow with it.
@@ -191,9 +211,7 @@ QPushButton* TForm1::ButtonWithCaption(std::string_view caption) const {
 }
 
 bool TForm1::FormKeyDown(const QKeyEvent& event) {
-  const auto key = PhysicalKeyOf(event);
-  if (!key) return false;
-  QPushButton* button = ButtonWithCaption(ButtonForKey(*key));
+  QPushButton* button = ButtonWithCaption(ButtonForKey(KeyPressOf(event)));
   if (!button) return false;
   lastKeyFaulted_ = false;
   button->click();
@@ -237,7 +255,37 @@ std::string TForm1::DisplayText() const { return ReadOut->text().toLatin1().toSt
 
 void TForm1::SetDisplayText(std::string_view text) {
   const QString value = Latin1(text);
-  if (ReadOut->text() != value) ReadOut->setText(value);
+  if (ReadOut->text() != value) ShowInDisplay(value);
+}
+
+void TForm1::AppendDisplayText(std::string_view text) {
+  ShowInDisplay(ReadOut->text() + Latin1(text));
+}
+
+bool TForm1::DisplayTextIs(std::string_view text) const {
+  return ReadOut->text() == QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void TForm1::ShowInDisplay(const QString& text) {
+  // The room a line edit gives its text: inside the frame and the text
+  // margins, less the two pixels Qt keeps on either side and one for the
+  // cursor.
+  const int frame = ReadOut->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ReadOut);
+  const QMargins margins = ReadOut->textMargins();
+  const int room = ReadOut->width() - 2 * frame - margins.left() - margins.right() - 2 * 2 - 1;
+  QFont font = ReadOut->font();
+  int pixels = kDisplayMinPixels;
+  if (text.size() < kNeverFits) {
+    for (pixels = kFontPixels; pixels > kDisplayMinPixels; --pixels) {
+      font.setPixelSize(pixels);
+      if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+  }
+  if (ReadOut->font().pixelSize() != pixels) {
+    font.setPixelSize(pixels);
+    ReadOut->setFont(font);
+  }
+  ReadOut->setText(text);
 }
 
 void TForm1::AppendTapeLine(std::string_view line) {

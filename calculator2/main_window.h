@@ -26,7 +26,9 @@ class TForm1 : public QWidget, public Host {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The controls, in creation order (which is also the arrow-key focus order).
+  // The controls, in creation order. Nothing moves the keyboard focus among
+  // them: none is a tab stop, and Qt's arrow keys move the focus only among
+  // tab stops, so a control gets the focus by a click alone.
   QLineEdit* ReadOut = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -96,6 +98,8 @@ class TForm1 : public QWidget, public Host {
   // Host: the engine's view of the display and the tape.
   std::string DisplayText() const override;
   void SetDisplayText(std::string_view text) override;
+  void AppendDisplayText(std::string_view text) override;
+  bool DisplayTextIs(std::string_view text) const override;
   void AppendTapeLine(std::string_view line) override;
   void ClearTape() override;
   void RequestTapeScroll() override;
@@ -110,6 +114,7 @@ class TForm1 : public QWidget, public Host {
   void Run(void (Calculator::*operation)());
   void ShowFault(const std::string& text);
   void CreateControls();
+  void ShowInDisplay(const QString& text);
   QPushButton* ButtonWithCaption(std::string_view caption) const;
 
   Calculator calculator_{*this};

@@ -10,11 +10,12 @@ void Calculator::Digit(char digit) {
     host_.SetDisplayText("");
     ResultShown = false;
   }
-  std::string text = host_.DisplayText();
   // A lone "0" is replaced, never extended: "0", "0", "7" shows "7".
-  if (text == "0") text.clear();
-  text += digit;
-  host_.SetDisplayText(text);
+  if (host_.DisplayTextIs("0")) {
+    host_.SetDisplayText(std::string_view(&digit, 1));
+  } else {
+    host_.AppendDisplayText(std::string_view(&digit, 1));
+  }
 }
 
 void Calculator::Button0Click() {
@@ -22,14 +23,13 @@ void Calculator::Button0Click() {
     host_.SetDisplayText("");
     ResultShown = false;
   }
-  std::string text = host_.DisplayText();
-  if (text != "0") host_.SetDisplayText(text + '0');
+  if (!host_.DisplayTextIs("0")) host_.AppendDisplayText("0");
 }
 
 void Calculator::ButtonDecimalClick() {
   // Appends to whatever is shown, a result included ("12" -> "12."), and
   // makes the next "=" read the display again.
-  if (!PointEntered) host_.SetDisplayText(host_.DisplayText() + '.');
+  if (!PointEntered) host_.AppendDisplayText(".");
   OperandCaptured = false;
   PointEntered = true;
 }

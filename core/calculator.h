@@ -15,6 +15,10 @@ class Host {
   virtual ~Host() = default;
   virtual std::string DisplayText() const = 0;
   virtual void SetDisplayText(std::string_view text) = 0;
+  // The entry keys extend the display and compare it with "0"; a host can do
+  // both without copying the display, so typing n digits costs O(n).
+  virtual void AppendDisplayText(std::string_view text) = 0;
+  virtual bool DisplayTextIs(std::string_view text) const = 0;
   // `line` comes without its line end; the host adds it.
   virtual void AppendTapeLine(std::string_view line) = 0;
   virtual void ClearTape() = 0;

@@ -47,7 +47,9 @@ Extended ParseNumber(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (text.substr(i) == "INF") {
+  // What the display shows as an infinity reads as one, also with keys
+  // typed after it ("INF." after "INF" and the point key).
+  if (text.substr(i).starts_with("INF")) {
     const Extended inf = std::numeric_limits<Extended>::infinity();
     return negative ? -inf : inf;
   }

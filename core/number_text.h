@@ -16,7 +16,7 @@ namespace tobrin {
 // Texts outside the grammar still give a number, so that everything the
 // calculator writes reads back as what it shows:
 //   "2,5"     -> 2.5 when the decimal separator is ","
-//   "INF", "-INF" -> the infinities
+//   "INF", "-INF" -> the infinities, also with anything after them: "INF." -> +inf
 //   "1.5."    -> 1.5, "12x" -> 12: the longest leading part that is a number
 //   "x", "-"  -> +0
 Extended ParseNumber(std::string_view text);

@@ -14,6 +14,8 @@ class TextHost : public Host {
  public:
   std::string DisplayText() const override { return display; }
   void SetDisplayText(std::string_view text) override { display = text; }
+  void AppendDisplayText(std::string_view text) override { display += text; }
+  bool DisplayTextIs(std::string_view text) const override { return display == text; }
   void AppendTapeLine(std::string_view line) override { tape.emplace_back(line); }
   void ClearTape() override { tape.clear(); }
   void RequestTapeScroll() override { ++scrollRequests; }

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  xvfb xauth xdotool xclip
+  xvfb xauth xdotool xclip x11-xkb-utils xkb-data
   fonts-dejavu-core fonts-liberation2 locales python3
 )
 

@@ -190,6 +190,9 @@ TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
       {std::string(inf) + " + " + inf + " =", "", "INF"},  // inf + inf is inf: no fault
       {std::string(inf) + " * 2 =", "", "INF"},
       {std::string(inf) + " +/- sqt", "", "INF"},          // the root of |-inf|
+      // Keys typed after a shown infinity keep it one: "-INF.5" reads as -inf.
+      {std::string(inf) + " +/- . 5 +/-", "", "INF"},
+      {std::string(inf) + " . 7 * 2 =", "", "INF"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.keys);

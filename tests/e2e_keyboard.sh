@@ -10,24 +10,59 @@ for n in $(seq 91 140); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
 done
 export DISPLAY=$display
-Xvfb "$DISPLAY" -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb=""
 app=""
+xkbdir=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
   pkill -f "xclip.*-display $DISPLAY" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xkbdir" ] && rm -rf "$xkbdir"
   wait 2>/dev/null
 }
 trap cleanup EXIT
 
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+start_server() {  # [xkbdir]
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
+  Xvfb "$DISPLAY" ${1:+-xkbdir "$1"} -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+}
 
-QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
-app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrin v1\.1$' | head -n 1)
-if [ -z "$window" ]; then echo "the window did not appear"; exit 1; fi
-xdotool windowfocus --sync "$window"
+# Starts the server again with a layout as its own. setxkbmap cannot switch
+# it: Debian 12's Xvfb (since its 2026 XKB security fixes) takes the new
+# layout's names but keeps the US keys, and xdotool then types through the
+# US map. The server instead reads a copy of the XKB data whose default "us"
+# symbols are the layout's.
+use_layout() {
+  [ -n "$xkbdir" ] && rm -rf "$xkbdir"
+  xkbdir=$(mktemp -d)
+  local data=/usr/share/X11/xkb entry
+  for entry in "$data"/*; do [ "${entry##*/}" = symbols ] || ln -s "$entry" "$xkbdir/"; done
+  mkdir "$xkbdir/symbols"
+  for entry in "$data"/symbols/*; do [ "${entry##*/}" = us ] || ln -s "$entry" "$xkbdir/symbols/"; done
+  printf 'default partial alphanumeric_keys\nxkb_symbols "basic" { include "%s(basic)" };\n' \
+    "$1" >"$xkbdir/symbols/us"
+  start_server "$xkbdir"
+  # The US map's "1" key is a plain two-level key; none of the others' is.
+  if xkbcomp "$DISPLAY" - 2>/dev/null | grep -q 'key <AE01> { *\[ *1, *exclam *\] };'; then
+    failed=$((failed + 1))
+    echo "FAIL the server did not start with the $1 layout"
+  fi
+}
+
+start_server
+window=""
+# (Re)starts the program, so that it reads the server's current layout.
+start_app() {
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
+  QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
+  app=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrin v1\.1$' | head -n 1)
+  if [ -z "$window" ]; then echo "the window did not appear"; exit 1; fi
+  xdotool windowfocus --sync "$window"
+}
 
 passed=0
 failed=0
@@ -59,6 +94,7 @@ expect() {  # name, x, y, expected text
 
 display_x=50 display_y=14 tape_x=170 tape_y=60
 
+start_app
 xdotool type --delay 30 12
 xdotool key shift+8
 xdotool type 3
@@ -79,6 +115,25 @@ expect "tape after BackSpace" $tape_x $tape_y ""
 xdotool key shift+5 KP_Add KP_2 KP_Enter
 expect "display after %, pad +, pad 2, pad Enter" $display_x $display_y "7"
 expect "tape after the numeric pad" $tape_x $tape_y "5+2=7"
+
+# Other layouts: xdotool presses the key that types each named character on
+# the layout now set, with Shift where the layout needs it.
+try_layout() {  # layout, keys, expected display, expected tape
+  use_layout "$1"
+  start_app
+  xdotool key --delay 30 $2
+  expect "display on $1 after $2" $display_x $display_y "$3"
+  expect "tape on $1 after $2" $tape_x $tape_y "$4"
+}
+# AZERTY: the digit row types "&", "(", "_" and "é" unshifted, and "-" on
+# the 6 key; digits come with Shift.
+try_layout fr "ampersand parenleft underscore minus eacute equal asterisk 3 Return" \
+  "468" "$(printf '158-2=156\n156*3=468')"
+# QWERTZ: "(" and ")" are Shift+8 and Shift+9, "=" is Shift+0, "*" Shift++.
+try_layout de "parenleft parenright plus 1 equal asterisk 2 KP_Enter" \
+  "180" "$(printf '89+1=90\n90*2=180')"
+# UK: Shift+2 types a double quote and Shift+3 a pound sign.
+try_layout gb "quotedbl sterling asterisk 2 Return" "46" "23*2=46"
 
 echo "e2e keyboard: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "calculator2/key_map.h"
 #include "tests/window_fixture.h"
 
 using tobrin::TForm1;
@@ -103,6 +104,86 @@ class KeyboardTest : public FormTest {
     ClickKeys(f, after.toStdString());
     QCOMPARE(f.ReadOut->text(), display);
     QCOMPARE(TapeLines(f), tape);
+  }
+
+  // The key map on real layouts, as X (and Wayland) report a key: its X
+  // keycode and what the layout types with the modifiers held. Keycodes:
+  // 10-19 the digit row "1"-"0", 20-21 the two keys after it, 35 the key
+  // left of Enter's top, 51 the one below it, 60-61 the last two keys left
+  // of right Shift, 84 the pad's 5.
+  void layouts_data() {
+    QTest::addColumn<int>("scanCode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("button");
+    const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
+              altGr = Qt::GroupSwitchModifier, pad = Qt::KeypadModifier;
+    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    row("us 1") << 10 << int(Qt::Key_1) << none << "1";
+    row("us Shift+5 %") << 14 << int(Qt::Key_Percent) << shift << "5";
+    row("us Ctrl+5") << 14 << int(Qt::Key_5) << ctrl << "5";
+    row("us Shift+8 *") << 17 << int(Qt::Key_Asterisk) << shift << "*";
+    row("us Shift+9 (") << 18 << int(Qt::Key_ParenLeft) << shift << "9";
+    row("us -") << 20 << int(Qt::Key_Minus) << none << "-";
+    row("us Shift+- _") << 20 << int(Qt::Key_Underscore) << shift << "";
+    row("us =") << 21 << int(Qt::Key_Equal) << none << "=";
+    row("us Shift+= +") << 21 << int(Qt::Key_Plus) << shift << "+";
+    row("us .") << 60 << int(Qt::Key_Period) << none << "";
+    row("us /") << 61 << int(Qt::Key_Slash) << none << "";
+    // AZERTY types symbols on the digit row and digits with Shift.
+    row("fr 1 key &") << 10 << int(Qt::Key_Ampersand) << none << "1";
+    row("fr 5 key (") << 14 << int(Qt::Key_ParenLeft) << none << "5";
+    row("fr 8 key _") << 17 << int(Qt::Key_Underscore) << none << "8";
+    row("fr 0 key a-grave") << 19 << int(Qt::Key_Agrave) << none << "0";
+    row("fr Shift+1 key 1") << 10 << int(Qt::Key_1) << shift << "1";
+    row("fr 6 key -") << 15 << int(Qt::Key_Minus) << none << "-";
+    row("fr Shift+6 key 6") << 15 << int(Qt::Key_6) << shift << "6";
+    row("fr AltGr+0 key @") << 19 << int(Qt::Key_At) << altGr << "0";
+    row("fr =") << 21 << int(Qt::Key_Equal) << none << "=";
+    row("fr Shift+= +") << 21 << int(Qt::Key_Plus) << shift << "+";
+    row("fr *") << 51 << int(Qt::Key_Asterisk) << none << "*";
+    row("fr !") << 61 << int(Qt::Key_Exclam) << none << "";
+    row("de Shift+8 (") << 17 << int(Qt::Key_ParenLeft) << shift << "8";
+    row("de Shift+9 )") << 18 << int(Qt::Key_ParenRight) << shift << "9";
+    row("de Shift+0 =") << 19 << int(Qt::Key_Equal) << shift << "=";
+    row("de Shift+7 /") << 16 << int(Qt::Key_Slash) << shift << "7";
+    row("de AltGr+7 {") << 16 << int(Qt::Key_BraceLeft) << altGr << "7";
+    row("de +") << 35 << int(Qt::Key_Plus) << none << "+";
+    row("de Shift++ *") << 35 << int(Qt::Key_Asterisk) << shift << "*";
+    row("de -") << 61 << int(Qt::Key_Minus) << none << "-";
+    row("de Shift+- _") << 61 << int(Qt::Key_Underscore) << shift << "";
+    row("de sharp s") << 20 << int(Qt::Key_ssharp) << none << "";
+    row("gb Shift+2 \"") << 11 << int(Qt::Key_QuoteDbl) << shift << "2";
+    row("gb Shift+3 pound") << 12 << int(Qt::Key_sterling) << shift << "3";
+    row("gb Shift+8 *") << 17 << int(Qt::Key_Asterisk) << shift << "*";
+    row("gb #") << 51 << int(Qt::Key_NumberSign) << none << "";
+    row("pad 5") << 84 << int(Qt::Key_5) << pad << "5";
+    row("pad , (comma layouts)") << 91 << int(Qt::Key_Comma) << pad << ".";
+    row("pad 5, Num Lock off") << 84 << int(Qt::Key_Clear) << pad << "";
+    row("Backspace") << 22 << int(Qt::Key_Backspace) << none << "c";
+    row("Delete") << 119 << int(Qt::Key_Delete) << none << "c";
+    row("Return") << 36 << int(Qt::Key_Return) << none << "=";
+    // A made-up event has no keycode: the US digit row places it.
+    row("no keycode, %") << 0 << int(Qt::Key_Percent) << shift << "5";
+    row("no keycode, a-grave") << 0 << int(Qt::Key_Agrave) << none << "";
+  }
+
+  void layouts() {
+    QFETCH(int, scanCode);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, button);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
+                          quint32(scanCode), 0, 0);
+    QCOMPARE(QString::fromLatin1(tobrin::ButtonForKey(tobrin::KeyPressOf(event))), button);
+  }
+
+  // Windows names the digit row's keys by virtual-key codes "0" to "9".
+  void windowsVirtualKeys() {
+    QCOMPARE(tobrin::DigitRowOfVirtualKey('0'), 0);
+    QCOMPARE(tobrin::DigitRowOfVirtualKey('7'), 7);
+    QCOMPARE(tobrin::DigitRowOfVirtualKey(0x67), -1);  // the pad's 7
+    QCOMPARE(tobrin::DigitRowOfVirtualKey(0xBB), -1);  // the "=" key
   }
 
   // Enter gives exactly one "=" whatever has the focus, with any modifier.

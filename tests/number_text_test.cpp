@@ -122,10 +122,27 @@ TEST_F(ParseNumberTest, TextsOutsideTheGrammarReadTheirLongestNumber) {
   }
 }
 
-TEST_F(ParseNumberTest, InfinityTextsReadBack) {
-  EXPECT_EQ(ParseNumber("INF"), std::numeric_limits<Extended>::infinity());
-  EXPECT_EQ(ParseNumber("-INF"), -std::numeric_limits<Extended>::infinity());
-  EXPECT_EQ(ToHex(ParseNumber("INF5")), ToHex(0));  // digits typed after INF
+TEST_F(ParseNumberTest, InfinityTextsReadAsTheInfinityTheyShow) {
+  const Extended inf = std::numeric_limits<Extended>::infinity();
+  const struct {
+    const char* text;
+    Extended value;
+  } rows[] = {
+      {"INF", inf},
+      {"-INF", -inf},
+      {"INF5", inf},       // a digit typed after the shown infinity
+      {"-INF.", -inf},     // the point key after "-INF"
+      {"-INF.25", -inf},
+      {" +INF", inf},
+      {"INFINITY", inf},
+      {"IN", 0},           // not the start of an infinity
+      {"xINF", 0},
+      {"1INF", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ToHex(ParseNumber(row.text)), ToHex(row.value));
+  }
 }
 
 TEST_F(ParseNumberTest, SeparatorThatMeansSomethingElseIsNotAPoint) {

@@ -67,7 +67,8 @@ def scale(v, s):
 
 
 def parse(text):
-    """Model of ParseNumber for texts inside the grammar; None for a fault."""
+    """Model of ParseNumber for texts inside the grammar and shown infinities;
+    None for a fault."""
     i = 0
     while i < len(text) and text[i] == " ":
         i += 1
@@ -75,6 +76,9 @@ def parse(text):
     if i < len(text) and text[i] in "+-":
         negative = text[i] == "-"
         i += 1
+    if text[i:].startswith("INF"):
+        # A shown infinity, also with keys typed after it ("-INF.5").
+        return (negative, INF)
     mantissa, _, exponent = text[i:].replace("e", "E").partition("E")
     whole, _, fraction = mantissa.partition(".")
     v = Fraction(0)
@@ -166,6 +170,8 @@ def format_number(hex_text, separator="."):
 
 
 def random_text(rng):
+    if rng.random() < 0.02:
+        return rng.choice(["", "-", "+", " "]) + "INF" + rng.choice(["", ".", "5", ".25", "E3"])
     whole = "".join(rng.choice("0123456789") for _ in range(rng.choice([0, 1, 3, 15, 19, 20, 25])))
     fraction = "".join(rng.choice("0123456789") for _ in range(rng.choice([0, 0, 2, 10, 20])))
     text = rng.choice(["", "-", "+", " "]) + whole
