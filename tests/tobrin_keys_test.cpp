@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,15 +34,20 @@ std::string Slurp(const std::string& path) {
 }
 
 // Runs tobrin-keys with `args` and `input` on stdin, in the C locale so the
-// default separator is ".".
-Result RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+// default separator is ".". `stdoutTo` replaces the capture of stdout with a
+// shell redirection (">/dev/full", ">&-", "| head -c0"); the status is then
+// still tobrin-keys' own.
+Result RunTool(const std::vector<std::string>& args, const std::string& input = "",
+               const std::string& stdoutTo = "") {
   char dir[] = "/tmp/tobrin-keys-test-XXXXXX";
   if (!::mkdtemp(dir)) return {"", "mkdtemp failed", -1};
   const std::string base = dir;
   std::ofstream(base + "/in", std::ios::binary) << input;
   std::string command = "LC_ALL=C " + Quote(TOBRIN_KEYS_PATH);
   for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " <" + base + "/in >" + base + "/out 2>" + base + "/err";
+  command += " <" + base + "/in 2>" + base + "/err ";
+  command += stdoutTo.empty() ? ">" + base + "/out" : stdoutTo;
+  command = "bash -c " + Quote(command + "; exit ${PIPESTATUS[0]}");
   const int raw = std::system(command.c_str());
   Result result{Slurp(base + "/out"), Slurp(base + "/err"),
                 WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
@@ -124,6 +130,78 @@ TEST(TobrinKeys, InvalidOperationFault) {
   EXPECT_EQ(r.out, "fault: Invalid floating point operation.\ndisplay: 1E49999\n");
 }
 
+// Faults found at the edges of the tool: each row failed before it was
+// mended. Output goes where the row says; the status and stderr tell.
+TEST(TobrinKeys, Edges) {
+  std::string ones;
+  for (int i = 0; i < 200'000; ++i) ones += "1 ";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string stdoutTo;
+    int status;
+    std::string err;  // what stderr starts with
+  } cases[] = {
+      // The trace was kept whole in memory (each line holds the display):
+      // 200,000 digits needed 20 GB and aborted.
+      {"a long trace is streamed", {"--trace"}, ones, ">/dev/null", 0, ""},
+      {"disk full", {"7", "+", "5", "="}, "", ">/dev/full", 1,
+       "tobrin-keys: cannot write the output: No space left on device\n"},
+      {"disk full, keys from stdin", {"--trace"}, ones, ">/dev/full", 1,
+       "tobrin-keys: cannot write the output: No space left on device\n"},
+      {"stdout closed", {"7", "+", "5", "="}, "", ">&-", 1,
+       "tobrin-keys: cannot write the output: Bad file descriptor\n"},
+      {"a closed pipe ends the run by SIGPIPE", {"--trace"}, ones, "| head -c0", 128 + SIGPIPE,
+       ""},
+      {"a digit as separator", {"--separator", "5", "2", ".", "5"}, "", "", 2,
+       "tobrin-keys: separator \"5\" is already part of a number\n"},
+      {"E as separator", {"--separator", "E", "1"}, "", "", 2, "tobrin-keys: separator \"E\""},
+      {"space as separator", {"--separator", " ", "1"}, "", "", 2,
+       "tobrin-keys: separator \" \""},
+      {"- as separator", {"--separator", "-", "--parse", "1"}, "", "", 2,
+       "tobrin-keys: separator \"-\""},
+      {"control bytes are escaped", {"\x1b[2J"}, "", "", 2,
+       "tobrin-keys: unknown key \"\\x1B[2J\"\n"},
+      {"a long token is cut", {std::string(5000, 'x')}, "", "", 2,
+       "tobrin-keys: unknown key \"" + std::string(40, 'x') + "...\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = RunTool(c.args, c.input, c.stdoutTo);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
+
+TEST(TobrinKeys, AStdinErrorStopsTheRunAfterWhatCameBefore) {
+  const Result keys = RunTool({"--trace"}, "1 + fish 2\n");
+  EXPECT_EQ(keys.status, 2);
+  EXPECT_EQ(keys.out, "1 => 1\n+ => \n");
+  EXPECT_EQ(keys.err, "tobrin-keys: unknown key \"fish\"\n");
+  const Result hex = RunTool({"--format"}, "4000A000000000000000\nnot hex\n3FFF8000000000000000\n");
+  EXPECT_EQ(hex.status, 2);
+  EXPECT_EQ(hex.out, "2.5\n");
+  EXPECT_EQ(hex.err, "tobrin-keys: malformed HEX \"not hex\": want 20 hex digits\n");
+}
+
+TEST(TobrinKeys, TheTapeSurvivesClearsAndLongRuns) {
+  // The tape is kept outside memory until the display line is out; "c"
+  // starts it again.
+  std::string input;
+  for (int i = 0; i < 3000; ++i) input += "1 + 2 = ";
+  input += "c 4 * 5 = =";
+  const Result r = RunTool({}, input);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "display: 100\ntape: 4*5=20\ntape: 20*5=100\n");
+  const Result uncleared = RunTool({}, input.substr(0, input.size() - 11));
+  EXPECT_EQ(std::count(uncleared.out.begin(), uncleared.out.end(), '\n'), 3001);
+  EXPECT_TRUE(uncleared.out.ends_with("tape: 1+2=3\n"));
+}
+
 TEST(TobrinKeys, UsageErrorsPrintOneLineAndNothingOnStdout) {
   const struct {
     std::vector<std::string> args;
@@ -138,7 +216,6 @@ TEST(TobrinKeys, UsageErrorsPrintOneLineAndNothingOnStdout) {
       {{"--format", "4000A00000000000000"}, ""},   // 19 digits
       {{"--format", "0.1"}, ""},
       {{"--format", "4000A000000000000000", "4000A00000000000000G"}, ""},
-      {{"--format"}, "4000A000000000000000\nnot hex\n"},
       {{"--parse", "--format", "1"}, ""},
       {{"--trace", "--parse", "1"}, ""},
   };

@@ -5,22 +5,34 @@
 //   tobrin-keys [--separator C] --format [HEX ...]
 //
 // The output format is a contract used by outside checks; keep it stable.
-// Bad usage prints one line on stderr, nothing on stdout, and exits with 2.
+// Output is written as it is made, and a run needs the same memory however
+// long its input is (beyond the display itself, which is the entry typed).
+//
+// Exit status: 0 done; 1 the output could not be written, or the program ran
+// out of memory or met another unexpected failure; 2 bad usage. A usage
+// error in the arguments is found before anything runs, so nothing is
+// written to stdout; one on standard input stops the run at that key or
+// line, after what came before it was written.
 
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#endif
 
 #include "core/extended_bits.h"
 #include "core/faults.h"
 #include "core/fpu.h"
 #include "core/keys.h"
 #include "core/number_text.h"
-#include "core/text_host.h"
 
 namespace {
 
@@ -30,71 +42,234 @@ struct UsageError {
   std::string what;
 };
 
+// Input or output failed: a disk full, stdout closed, a broken pipe with
+// SIGPIPE ignored, no room for the tape's temporary file.
+struct IoError {
+  std::string what;
+};
+
+IoError Failed(const char* doing) { return IoError{std::string(doing) + ": " + std::strerror(errno)}; }
+
+// A token as a usage error quotes it: control and non-ASCII bytes escaped,
+// and cut short, so that no input can write to the terminal or flood it.
+std::string Quote(std::string_view token) {
+  constexpr std::size_t kShown = 40;
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(token[i]);
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      quoted += escaped;
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  if (token.size() > kShown) quoted += "...";
+  return quoted + "\"";
+}
+
+void Write(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    throw Failed("cannot write the output");
+  }
+}
+
+void FinishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    throw Failed("cannot write the output");
+  }
+}
+
+// Where the next key, text or hex value comes from: the arguments, or
+// standard input read one item at a time.
+class Input {
+ public:
+  Input(std::vector<std::string_view> arguments, bool lines)
+      : arguments_(std::move(arguments)), fromStdin_(arguments_.empty()), lines_(lines) {}
+
+  bool FromStdin() const { return fromStdin_; }
+  const std::vector<std::string_view>& Arguments() const { return arguments_; }
+
+  // The next item from standard input: a whitespace-separated word, or a
+  // line without its line end (and without a CR before it). A word longer
+  // than any key is kept only in part; it is an unknown key all the same.
+  std::optional<std::string> Next() {
+    std::string item;
+    int c = std::getc(stdin);
+    if (lines_) {
+      if (c == EOF) return End();
+      for (; c != EOF && c != '\n'; c = std::getc(stdin)) item += static_cast<char>(c);
+      if (!item.empty() && item.back() == '\r') item.pop_back();
+      return item;
+    }
+    while (c != EOF && IsSpace(c)) c = std::getc(stdin);
+    if (c == EOF) return End();
+    constexpr std::size_t kLongestKept = 64;
+    for (; c != EOF && !IsSpace(c); c = std::getc(stdin)) {
+      if (item.size() < kLongestKept) item += static_cast<char>(c);
+    }
+    return item;
+  }
+
+ private:
+  static bool IsSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  }
+  static std::optional<std::string> End() {
+    if (std::ferror(stdin)) throw Failed("cannot read standard input");
+    return std::nullopt;
+  }
+
+  std::vector<std::string_view> arguments_;
+  bool fromStdin_;
+  bool lines_;
+};
+
+// The engine's host. The tape is printed after the display, so it has to be
+// kept to the end of the run; it is kept in a temporary file, already in its
+// output form, so that a run of any length needs the same memory.
+class SpoolHost : public tobrin::Host {
+  static constexpr const char* kTapeFile = "cannot keep the tape in a temporary file";
+
+ public:
+  ~SpoolHost() override {
+    if (tape_) std::fclose(tape_);
+  }
+
+  std::string DisplayText() const override { return display; }
+  void SetDisplayText(std::string_view text) override { display = text; }
+  void AppendDisplayText(std::string_view text) override { display += text; }
+  bool DisplayTextIs(std::string_view text) const override { return display == text; }
+
+  void AppendTapeLine(std::string_view line) override {
+    if (!tape_) {
+      tape_ = std::tmpfile();
+      if (!tape_) throw Failed(kTapeFile);
+    }
+    std::string out = "tape: ";
+    out += line;
+    out += '\n';
+    if (std::fwrite(out.data(), 1, out.size(), tape_) != out.size()) {
+      throw Failed(kTapeFile);
+    }
+    tapeBytes_ += out.size();
+  }
+
+  void ClearTape() override {
+    // The file keeps its old bytes; only the first tapeBytes_ count.
+    if (tape_ && std::fseek(tape_, 0, SEEK_SET) != 0) {
+      throw Failed(kTapeFile);
+    }
+    tapeBytes_ = 0;
+  }
+
+  void RequestTapeScroll() override {}
+
+  void WriteTape() {
+    if (!tape_ || tapeBytes_ == 0) return;
+    if (std::fflush(tape_) != 0 || std::fseek(tape_, 0, SEEK_SET) != 0) {
+      throw Failed(kTapeFile);
+    }
+    char buffer[1 << 16];
+    for (std::size_t left = tapeBytes_; left > 0;) {
+      const std::size_t want = left < sizeof buffer ? left : sizeof buffer;
+      const std::size_t got = std::fread(buffer, 1, want, tape_);
+      if (got == 0) throw Failed(kTapeFile);
+      Write(std::string_view(buffer, got));
+      left -= got;
+    }
+  }
+
+  std::string display;
+
+ private:
+  std::FILE* tape_ = nullptr;
+  std::size_t tapeBytes_ = 0;
+};
+
+const tobrin::Key& KeyFor(std::string_view caption) {
+  const tobrin::Key* key = tobrin::FindKey(caption);
+  if (!key) throw UsageError{"unknown key " + Quote(caption)};
+  return *key;
+}
+
+Extended HexValue(std::string_view hex) {
+  const auto v = tobrin::FromHex(hex);
+  if (!v) throw UsageError{"malformed HEX " + Quote(hex) + ": want 20 hex digits"};
+  return *v;
+}
+
+void RunKeys(Input& input, bool trace) {
+  // Keys given as arguments are all checked before the first one runs.
+  for (std::string_view caption : input.Arguments()) KeyFor(caption);
+
+  SpoolHost host;
+  tobrin::Calculator calculator(host);
+  auto press = [&](const tobrin::Key& key) {
+    if (auto fault = tobrin::Press(calculator, key.operation)) Write("fault: " + *fault + '\n');
+    if (trace) {
+      Write(key.caption);
+      Write(" => ");
+      Write(host.display);
+      Write("\n");
+    }
+  };
+  if (input.FromStdin()) {
+    while (auto caption = input.Next()) press(KeyFor(*caption));
+  } else {
+    for (std::string_view caption : input.Arguments()) press(KeyFor(caption));
+  }
+  Write("display: ");
+  Write(host.display);
+  Write("\n");
+  host.WriteTape();
+}
+
+void ParseOne(std::string_view text) {
+  try {
+    Write(tobrin::ToHex(tobrin::ParseNumber(text)) + '\n');
+  } catch (const tobrin::EMathError& fault) {
+    tobrin::fpu::Init();
+    Write("fault: " + tobrin::FaultText(fault.what()) + '\n');
+  }
+}
+
+void RunParse(Input& input) {
+  if (input.FromStdin()) {
+    while (auto text = input.Next()) ParseOne(*text);
+  } else {
+    for (std::string_view text : input.Arguments()) ParseOne(text);
+  }
+}
+
+void RunFormat(Input& input) {
+  if (input.FromStdin()) {
+    while (auto hex = input.Next()) Write(tobrin::FormatNumber(HexValue(*hex)) + '\n');
+    return;
+  }
+  for (std::string_view hex : input.Arguments()) HexValue(hex);
+  for (std::string_view hex : input.Arguments()) {
+    Write(tobrin::FormatNumber(HexValue(hex)) + '\n');
+  }
+}
+
+// The separator must not be a character that already means something in a
+// number: "--separator 5" would make "2.5" show as "255".
+char SeparatorFrom(std::string_view value) {
+  if (value.size() != 1) {
+    throw UsageError{"separator must be one character, not " + Quote(value)};
+  }
+  const char c = value[0];
+  if ((c >= '0' && c <= '9') || c == 'E' || c == 'e' || c == '+' || c == '-' || c == ' ') {
+    throw UsageError{"separator " + Quote(value) + " is already part of a number"};
+  }
+  return c;
+}
+
 enum class Mode { kKeys, kParse, kFormat };
 
-std::vector<std::string> ReadTokens(std::istream& in) {
-  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
-}
-
-std::vector<std::string> ReadLines(std::istream& in) {
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
-int RunKeys(const std::vector<std::string>& captions, bool trace) {
-  std::vector<const tobrin::Key*> keys;
-  for (const std::string& caption : captions) {
-    const tobrin::Key* key = tobrin::FindKey(caption);
-    if (!key) throw UsageError{"unknown key \"" + caption + "\""};
-    keys.push_back(key);
-  }
-  tobrin::TextHost host;
-  tobrin::Calculator calculator(host);
-  std::string out;
-  for (const tobrin::Key* key : keys) {
-    if (auto fault = tobrin::Press(calculator, key->operation)) {
-      out += "fault: " + *fault + '\n';
-    }
-    if (trace) out += std::string(key->caption) + " => " + host.display + '\n';
-  }
-  out += "display: " + host.display + '\n';
-  for (const std::string& line : host.tape) out += "tape: " + line + '\n';
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
-}
-
-int RunParse(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& text : texts) {
-    try {
-      out += tobrin::ToHex(tobrin::ParseNumber(text)) + '\n';
-    } catch (const tobrin::EMathError& fault) {
-      tobrin::fpu::Init();
-      out += "fault: " + tobrin::FaultText(fault.what()) + '\n';
-    }
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
-}
-
-int RunFormat(const std::vector<std::string>& hexes) {
-  std::vector<Extended> values;
-  for (const std::string& hex : hexes) {
-    const auto v = tobrin::FromHex(hex);
-    if (!v) throw UsageError{"malformed HEX \"" + hex + "\": want 20 hex digits"};
-    values.push_back(*v);
-  }
-  std::string out;
-  for (Extended v : values) out += tobrin::FormatNumber(v) + '\n';
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return 0;
-}
-
-int Run(int argc, char** argv) {
+void Run(int argc, char** argv) {
   Mode mode = Mode::kKeys;
   bool trace = false;
   std::optional<char> separator;
@@ -111,32 +286,39 @@ int Run(int argc, char** argv) {
       mode = wanted;
     } else if (option == "--separator") {
       if (++i == argc) throw UsageError{"--separator needs a character"};
-      const std::string_view value = argv[i];
-      if (value.size() != 1) {
-        throw UsageError{"separator must be one character, not \"" + std::string(value) + "\""};
-      }
-      separator = value[0];
+      separator = SeparatorFrom(argv[i]);
     } else {
-      throw UsageError{"unknown option " + std::string(option)};
+      throw UsageError{"unknown option " + Quote(option)};
     }
   }
   if (trace && mode != Mode::kKeys) throw UsageError{"--trace applies to keys only"};
 
+#if defined(__unix__) || defined(__APPLE__)
+  // With stdout closed, the temporary file of the tape would be given its
+  // descriptor and the output would be written into it.
+  if (::fcntl(1, F_GETFD) == -1) throw Failed("cannot write the output");
+#endif
+
   tobrin::SetDecimalSeparator(separator ? *separator : tobrin::ReadSystemDecimalSeparator());
 
-  std::vector<std::string> operands(argv + i, argv + argc);
-  if (operands.empty()) {
-    operands = mode == Mode::kKeys ? ReadTokens(std::cin) : ReadLines(std::cin);
-  }
+  Input input(std::vector<std::string_view>(argv + i, argv + argc), mode != Mode::kKeys);
   switch (mode) {
     case Mode::kParse:
-      return RunParse(operands);
+      RunParse(input);
+      break;
     case Mode::kFormat:
-      return RunFormat(operands);
+      RunFormat(input);
+      break;
     case Mode::kKeys:
+      RunKeys(input, trace);
       break;
   }
-  return RunKeys(operands, trace);
+  FinishOutput();
+}
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "tobrin-keys: %s\n", message.c_str());
+  return status;
 }
 
 }  // namespace
@@ -144,9 +326,15 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   tobrin::fpu::Init();
   try {
-    return Run(argc, argv);
+    Run(argc, argv);
+    return 0;
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "tobrin-keys: %s\n", error.what.c_str());
-    return 2;
+    return Fail(error.what, 2);
+  } catch (const IoError& error) {
+    return Fail(error.what, 1);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", 1);
+  } catch (const std::exception& error) {
+    return Fail(error.what(), 1);
   }
 }
