@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   xvfb xauth xdotool xclip x11-xkb-utils xkb-data
   fonts-dejavu-core fonts-liberation2 locales python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

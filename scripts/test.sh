@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tobrin twice (optimised, then with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds.
+# UndefinedBehaviorSanitizer) and runs every test in both builds, then runs
+# each fuzz target for a bounded time (TOBRIN_FUZZ_SECONDS, default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,6 @@ for config in release sanitize; do
   echo "== $config tests"
   ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
 done
+
+echo "== fuzz targets"
+scripts/fuzz.sh "${TOBRIN_FUZZ_SECONDS:-30}"

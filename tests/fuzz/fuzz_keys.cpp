@@ -1,0 +1,71 @@
+// Random key runs through the engine: the only faults are EOverflow and
+// EInvalidOp, and after every key the state holds what the engine promises.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/fpu.h"
+#include "core/keys.h"
+#include "core/number_text.h"
+#include "core/text_host.h"
+
+using namespace tobrin;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fpu::Init();
+  return 0;
+}
+
+namespace {
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+// Display texts are built from digits, the point, and what FormatNumber and
+// the constant keys write.
+bool DisplayAlphabet(const std::string& text) {
+  for (char c : text) {
+    if (!std::strchr("0123456789.-EINFA", c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetDecimalSeparator('.');
+  TextHost host;
+  Calculator calc(host);
+  const auto keys = AllKeys();
+  const unsigned short controlWord = fpu::ControlWord();
+  for (std::size_t i = 0; i < size; ++i) {
+    const Key& key = keys[data[i] % keys.size()];
+    const std::size_t lines = host.tape.size();
+    const auto fault = Press(calc, key.operation);
+    if (fault) {
+      Check(*fault == "Floating point overflow." || *fault == "Invalid floating point operation.");
+      Check(host.tape.size() == lines);
+    } else if (key.caption == "=") {
+      // One line, ending in the result that the display shows.
+      Check(host.tape.size() == lines + 1);
+      const std::string& line = host.tape.back();
+      Check(line.size() > host.display.size() &&
+            line.ends_with("=" + host.display));
+      Check(calc.ResultShown && calc.OperandCaptured && !calc.PointEntered);
+    } else if (key.caption == "c") {
+      Check(host.tape.empty() && host.display.empty());
+      Check(calc.Accumulator == 0 && calc.Operand == 0);
+    } else {
+      Check(host.tape.size() == lines);
+    }
+    Check(calc.PendingOp >= kNoOp && calc.PendingOp <= kDivide);
+    Check(DisplayAlphabet(host.display));
+    Check(!host.display.starts_with("00"));
+    Check(fpu::ControlWord() == controlWord);
+  }
+  return 0;
+}
