@@ -1,5 +1,9 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/command_line.h"
 #include "calculator2/main_window.h"
 #include "core/fpu.h"
 #include "core/number_text.h"
@@ -7,6 +11,26 @@
 int main(int argc, char** argv) {
   tobrin::fpu::Init();
   tobrin::SetDecimalSeparator(tobrin::ReadSystemDecimalSeparator());
+
+  // Read before QApplication, which needs a display: --help, --version and
+  // a mistyped option work anywhere and never open a window.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const tobrin::CommandLine command = tobrin::ParseCommandLine(arguments);
+  using Action = tobrin::CommandLine::Action;
+  if (command.action == Action::kError) {
+    std::fprintf(stderr, "tobrin: %s\n", command.text.c_str());
+    return 2;
+  }
+  if (command.action != Action::kRun) {
+    std::printf("%s\n", command.text.c_str());
+    return 0;
+  }
+  if (tobrin::ShouldStartOnXcb(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
+                               std::getenv("QT_QPA_PLATFORM"), command.platformChosen)) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(tobrin::kTitle);
   tobrin::TForm1 Form1;

@@ -1,5 +1,7 @@
 #include "calculator2/main_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -33,38 +35,39 @@ struct ButtonRow {
   QPushButton* TForm1::*button;
   const char* name;
   const char* caption;
+  const char* spoken;  // the accessible name a screen reader says
   QRect geometry;
   int fontPixels;  // 0: the form's font
   void (TForm1::*onClick)();
 };
 
 const ButtonRow kButtons[] = {
-    {&TForm1::Button1, "Button1", "1", {4, 36, 19, 17}, 0, &TForm1::Button1Click},
-    {&TForm1::Button2, "Button2", "2", {20, 36, 19, 17}, 0, &TForm1::Button2Click},
-    {&TForm1::Button3, "Button3", "3", {36, 36, 19, 17}, 0, &TForm1::Button3Click},
-    {&TForm1::Button4, "Button4", "4", {4, 52, 19, 17}, 0, &TForm1::Button4Click},
-    {&TForm1::Button5, "Button5", "5", {20, 52, 19, 17}, 0, &TForm1::Button5Click},
-    {&TForm1::Button6, "Button6", "6", {36, 52, 19, 17}, 0, &TForm1::Button6Click},
-    {&TForm1::Button7, "Button7", "7", {4, 68, 21, 17}, 0, &TForm1::Button7Click},
-    {&TForm1::Button8, "Button8", "8", {20, 68, 19, 17}, 0, &TForm1::Button8Click},
-    {&TForm1::Button9, "Button9", "9", {36, 68, 19, 17}, 0, &TForm1::Button9Click},
-    {&TForm1::ButtonDecimal, "ButtonDecimal", ".", {24, 84, 31, 17}, 11, &TForm1::ButtonDecimalClick},
-    {&TForm1::Button0, "Button0", "0", {4, 84, 21, 17}, 0, &TForm1::Button0Click},
-    {&TForm1::ButtonAdd, "ButtonAdd", "+", {60, 36, 19, 17}, 13, &TForm1::ButtonAddClick},
-    {&TForm1::ButtonSubtract, "ButtonSubtract", "-", {60, 52, 19, 17}, 13, &TForm1::ButtonSubtractClick},
-    {&TForm1::ButtonMultiply, "ButtonMultiply", "*", {60, 68, 19, 17}, 13, &TForm1::ButtonMultiplyClick},
-    {&TForm1::ButtonDivide, "ButtonDivide", "/", {60, 84, 19, 17}, 11, &TForm1::ButtonDivideClick},
-    {&TForm1::ButtonEquals, "ButtonEquals", "=", {4, 110, 53, 17}, 16, &TForm1::ButtonEqualsClick},
-    {&TForm1::ButtonC, "ButtonC", "c", {76, 36, 19, 17}, 0, &TForm1::ButtonCClick},
-    {&TForm1::ButtonCE, "ButtonCE", "ce", {76, 52, 19, 17}, 11, &TForm1::ButtonCEClick},
-    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", "+/-", {76, 68, 19, 17}, 11, &TForm1::ButtonPlusMinusClick},
-    {&TForm1::ButtonSQRT, "ButtonSQRT", "sqt", {92, 36, 19, 17}, 0, &TForm1::ButtonSQRTClick},
-    {&TForm1::ButtonPercent, "ButtonPercent", "%", {92, 52, 19, 17}, 0, &TForm1::ButtonPercentClick},
-    {&TForm1::ButtonINV, "ButtonINV", "inv", {92, 68, 19, 17}, 0, &TForm1::ButtonINVClick},
+    {&TForm1::Button1, "Button1", "1", "1", {4, 36, 19, 17}, 0, &TForm1::Button1Click},
+    {&TForm1::Button2, "Button2", "2", "2", {20, 36, 19, 17}, 0, &TForm1::Button2Click},
+    {&TForm1::Button3, "Button3", "3", "3", {36, 36, 19, 17}, 0, &TForm1::Button3Click},
+    {&TForm1::Button4, "Button4", "4", "4", {4, 52, 19, 17}, 0, &TForm1::Button4Click},
+    {&TForm1::Button5, "Button5", "5", "5", {20, 52, 19, 17}, 0, &TForm1::Button5Click},
+    {&TForm1::Button6, "Button6", "6", "6", {36, 52, 19, 17}, 0, &TForm1::Button6Click},
+    {&TForm1::Button7, "Button7", "7", "7", {4, 68, 21, 17}, 0, &TForm1::Button7Click},
+    {&TForm1::Button8, "Button8", "8", "8", {20, 68, 19, 17}, 0, &TForm1::Button8Click},
+    {&TForm1::Button9, "Button9", "9", "9", {36, 68, 19, 17}, 0, &TForm1::Button9Click},
+    {&TForm1::ButtonDecimal, "ButtonDecimal", ".", "decimal point", {24, 84, 31, 17}, 11, &TForm1::ButtonDecimalClick},
+    {&TForm1::Button0, "Button0", "0", "0", {4, 84, 21, 17}, 0, &TForm1::Button0Click},
+    {&TForm1::ButtonAdd, "ButtonAdd", "+", "plus", {60, 36, 19, 17}, 13, &TForm1::ButtonAddClick},
+    {&TForm1::ButtonSubtract, "ButtonSubtract", "-", "minus", {60, 52, 19, 17}, 13, &TForm1::ButtonSubtractClick},
+    {&TForm1::ButtonMultiply, "ButtonMultiply", "*", "times", {60, 68, 19, 17}, 13, &TForm1::ButtonMultiplyClick},
+    {&TForm1::ButtonDivide, "ButtonDivide", "/", "divided by", {60, 84, 19, 17}, 11, &TForm1::ButtonDivideClick},
+    {&TForm1::ButtonEquals, "ButtonEquals", "=", "equals", {4, 110, 53, 17}, 16, &TForm1::ButtonEqualsClick},
+    {&TForm1::ButtonC, "ButtonC", "c", "clear", {76, 36, 19, 17}, 0, &TForm1::ButtonCClick},
+    {&TForm1::ButtonCE, "ButtonCE", "ce", "clear entry", {76, 52, 19, 17}, 11, &TForm1::ButtonCEClick},
+    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", "+/-", "change sign", {76, 68, 19, 17}, 11, &TForm1::ButtonPlusMinusClick},
+    {&TForm1::ButtonSQRT, "ButtonSQRT", "sqt", "square root", {92, 36, 19, 17}, 0, &TForm1::ButtonSQRTClick},
+    {&TForm1::ButtonPercent, "ButtonPercent", "%", "percent", {92, 52, 19, 17}, 0, &TForm1::ButtonPercentClick},
+    {&TForm1::ButtonINV, "ButtonINV", "inv", "reciprocal", {92, 68, 19, 17}, 0, &TForm1::ButtonINVClick},
     // The tape is created here, between "inv" and "pi".
-    {&TForm1::ButtonPI, "ButtonPI", "pi", {76, 84, 19, 17}, 0, &TForm1::ButtonPIClick},
-    {&TForm1::ButtonE, "ButtonE", "e", {92, 84, 19, 17}, 0, &TForm1::ButtonEClick},
-    {&TForm1::ButtonPane, "ButtonPane", "Pane <<", {60, 110, 51, 17}, 0, &TForm1::ButtonPaneClick},
+    {&TForm1::ButtonPI, "ButtonPI", "pi", "pi", {76, 84, 19, 17}, 0, &TForm1::ButtonPIClick},
+    {&TForm1::ButtonE, "ButtonE", "e", "e", {92, 84, 19, 17}, 0, &TForm1::ButtonEClick},
+    {&TForm1::ButtonPane, "ButtonPane", "Pane <<", "Hide tape", {60, 110, 51, 17}, 0, &TForm1::ButtonPaneClick},
 };
 
 constexpr int kFontPixels = 11;
@@ -87,6 +90,16 @@ QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Qt describes a plain QWidget window to assistive technology as a client
+// area ("filler"); the calculator is a window of its own, and a screen
+// reader should announce it as one, with its title.
+QAccessibleInterface* FormAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
 bool IsEnter(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -94,6 +107,8 @@ bool IsEnter(const QKeyEvent& event) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
+  (void)accessibleAsWindow;
   setObjectName("Form1");
   setWindowTitle(kTitle);
   // A fixed tool-sized window with a close box only, above ordinary windows
@@ -118,6 +133,7 @@ TForm1::~TForm1() { qApp->removeEventFilter(this); }
 void TForm1::CreateControls() {
   ReadOut = new QLineEdit(this);
   ReadOut->setObjectName("ReadOut");
+  ReadOut->setAccessibleName("Display");
   ReadOut->setGeometry(4, 4, 107, 21);
   ReadOut->setReadOnly(true);
   ReadOut->setFocusPolicy(Qt::ClickFocus);
@@ -129,6 +145,7 @@ void TForm1::CreateControls() {
     if (row.button == &TForm1::ButtonPI) {
       Memo1 = new QPlainTextEdit(this);
       Memo1->setObjectName("Memo1");
+      Memo1->setAccessibleName("Tape");
       Memo1->setGeometry(116, 4, 107, 124);
       Memo1->setReadOnly(true);
       Memo1->setFocusPolicy(Qt::ClickFocus);
@@ -147,6 +164,7 @@ void TForm1::CreateControls() {
     }
     auto* button = new QPushButton(row.caption, this);
     button->setObjectName(row.name);
+    button->setAccessibleName(row.spoken);
     button->setGeometry(row.geometry);
     button->setFocusPolicy(Qt::ClickFocus);  // no tab stops
     button->setAutoDefault(false);
@@ -170,10 +188,12 @@ void TForm1::ButtonPaneClick() {
     ButtonPane->setProperty("Tag", 0);
     setFixedSize(kWidthWithoutTape, kHeight);
     ButtonPane->setText("Pane >>");
+    ButtonPane->setAccessibleName("Show tape");
   } else {
     ButtonPane->setProperty("Tag", 1);
     setFixedSize(kWidthWithTape, kHeight);
     ButtonPane->setText("Pane <<");
+    ButtonPane->setAccessibleName("Hide tape");
   }
 }
 

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool xclip x11-xkb-utils xkb-data
   fonts-dejavu-core fonts-liberation2 locales python3
   clang libclang-rt-14-dev
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

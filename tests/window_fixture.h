@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,6 +83,7 @@ struct FaultBox {
   QList<QAbstractButton*> buttons;
   int standardButtons = 0;
   Qt::WindowModality modality = Qt::NonModal;
+  QAccessible::Role role = QAccessible::NoRole;  // what a screen reader is told
 };
 
 // Watches for the next modal message box; records it, runs `whileOpen`, then
@@ -107,6 +109,9 @@ class BoxCloser {
     box_.buttons = box->buttons();
     box_.standardButtons = box->standardButtons();
     box_.modality = box->windowModality();
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box)) {
+      box_.role = accessible->role();
+    }
     if (whileOpen_) whileOpen_();
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   }

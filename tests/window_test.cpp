@@ -238,6 +238,7 @@ class WindowTest : public FormTest {
     QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
     QCOMPARE(box.buttons.size(), 1);
     QCOMPARE(box.modality, Qt::ApplicationModal);
+    QCOMPARE(box.role, QAccessible::AlertMessage);  // announced as an alert
     QCOMPARE(displayWhileOpen, display);
 
     // After OK: the state the failed key left, the window active again with
@@ -250,6 +251,47 @@ class WindowTest : public FormTest {
     ClickKeys(f, "c 2 + 3 =");
     QCOMPARE(f.ReadOut->text(), QString("5"));
     QCOMPARE(TapeLines(f), QStringList{"2+3=5"});
+  }
+
+  // What a screen reader says for each control: a spoken name rather than
+  // the caption ("sqt" is "square root"), the display's value as its text.
+  void accessibleNames() {
+    TForm1& f = *form_;
+    const QMap<QString, QString> spoken{
+        {".", "decimal point"}, {"+", "plus"},        {"-", "minus"},
+        {"*", "times"},         {"/", "divided by"},  {"=", "equals"},
+        {"c", "clear"},         {"ce", "clear entry"}, {"+/-", "change sign"},
+        {"sqt", "square root"}, {"%", "percent"},      {"inv", "reciprocal"},
+        {"pi", "pi"},           {"e", "e"},            {"Pane <<", "Hide tape"}};
+    int buttons = 0;
+    for (QPushButton* button : f.findChildren<QPushButton*>()) {
+      const QString caption = button->text();
+      const QString name = caption.size() == 1 && caption.at(0).isDigit() ? caption : spoken.value(caption);
+      QVERIFY2(!name.isEmpty(), qPrintable(caption));
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+      QCOMPARE(accessible->text(QAccessible::Name), name);
+      QCOMPARE(accessible->role(), QAccessible::Button);
+      ++buttons;
+    }
+    QCOMPARE(buttons, 25);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Tobrin v1.1"));
+
+    ClickKeys(f, "7 + 5 =");
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(f.ReadOut);
+    QCOMPARE(display->text(QAccessible::Name), QString("Display"));
+    QCOMPARE(display->textInterface()->text(0, display->textInterface()->characterCount()),
+             QString("12"));
+    QAccessibleInterface* tape = QAccessible::queryAccessibleInterface(f.Memo1);
+    QCOMPARE(tape->text(QAccessible::Name), QString("Tape"));
+
+    // The pane key says what it will do.
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(f.ButtonPane);
+    QTest::mouseClick(f.ButtonPane, Qt::LeftButton);
+    QCOMPARE(pane->text(QAccessible::Name), QString("Show tape"));
+    QTest::mouseClick(f.ButtonPane, Qt::LeftButton);
+    QCOMPARE(pane->text(QAccessible::Name), QString("Hide tape"));
   }
 
   void repeatedOverflowShowsTheBoxAgain() {

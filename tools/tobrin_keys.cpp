@@ -269,6 +269,22 @@ char SeparatorFrom(std::string_view value) {
 
 enum class Mode { kKeys, kParse, kFormat };
 
+constexpr const char* kHelp =
+    "Usage: tobrin-keys [--separator C] [--trace] [KEY ...]\n"
+    "       tobrin-keys --parse [TEXT ...]\n"
+    "       tobrin-keys [--separator C] --format [HEX ...]\n"
+    "Drives Tobrin's calculator engine. Without arguments, keys (or texts, or\n"
+    "hex values, one a line) are read from standard input.\n"
+    "\n"
+    "Keys: 0-9 . + - * / = c ce +/- sqt % inv pi e\n"
+    "  --trace          print the display after each key\n"
+    "  --parse          print each TEXT read as a number, as 20 hex digits\n"
+    "  --format         print each 80-bit HEX value as the display shows it\n"
+    "  --separator C    the decimal separator (default: the locale's)\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 done, 1 output not written or out of memory, 2 bad usage.\n";
+
 void Run(int argc, char** argv) {
   Mode mode = Mode::kKeys;
   bool trace = false;
@@ -276,6 +292,14 @@ void Run(int argc, char** argv) {
   int i = 1;
   for (; i < argc && std::string_view(argv[i]).starts_with("--"); ++i) {
     const std::string_view option = argv[i];
+    if (option == "--help") {
+      Write(kHelp);
+      return FinishOutput();
+    }
+    if (option == "--version") {
+      Write("tobrin-keys " TOBRIN_VERSION "\n");
+      return FinishOutput();
+    }
     if (option == "--trace") {
       trace = true;
     } else if (option == "--parse" || option == "--format") {

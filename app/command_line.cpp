@@ -1,0 +1,67 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+
+namespace tobrin {
+
+namespace {
+
+bool Set(const char* value) { return value && *value; }
+
+// The options QApplication takes for itself, with a value or without; they
+// are accepted here so that they keep working.
+const char* const kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display",
+    "geometry", "title", "name", "visual", "ncols", "cmap", "dialogs",
+};
+const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
+      "Qt's own options, such as -platform and -style, work as usual.");
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
+  const QCommandLineOption version({"v", "version"}, "Show the version and exit.");
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const char* name : kQtOptionsWithValue) {
+    QCommandLineOption option(name, "", "value");
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (const char* name : kQtFlags) {
+    QCommandLineOption option(name);
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+
+  CommandLine result;
+  if (!parser.parse(arguments)) {
+    result.action = CommandLine::Action::kError;
+    result.text = parser.errorText().toStdString();
+  } else if (!parser.positionalArguments().isEmpty()) {
+    result.action = CommandLine::Action::kError;
+    result.text = "unexpected argument '" + parser.positionalArguments().first().toStdString() + "'";
+  } else if (parser.isSet(help)) {
+    result.action = CommandLine::Action::kHelp;
+    // Without an application object Qt cannot name the program itself.
+    result.text = parser.helpText().replace("<executable_name>", "tobrin").toStdString();
+  } else if (parser.isSet(version)) {
+    result.action = CommandLine::Action::kVersion;
+    result.text = "tobrin " TOBRIN_VERSION;
+  }
+  result.platformChosen = result.action == CommandLine::Action::kRun && parser.isSet("platform");
+  return result;
+}
+
+bool ShouldStartOnXcb(const char* waylandDisplay, const char* display,
+                      const char* qtQpaPlatform, bool platformChosen) {
+  return Set(waylandDisplay) && Set(display) && !Set(qtQpaPlatform) && !platformChosen;
+}
+
+}  // namespace tobrin

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with an AT-SPI bus: a screen reader's view of
+# it, walked by atspi_walk.py. Exits 77 (skipped) when the bus cannot start.
+# Usage: e2e_accessibility.sh PATH/TO/tobrin
+set -uo pipefail
+tobrin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+launcher=/usr/libexec/at-spi-bus-launcher
+python=/usr/bin/python3  # Debian's, which has the AT-SPI bindings
+
+if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null ||
+   ! "$python" -c 'import pyatspi' 2>/dev/null; then
+  echo "SKIP: no AT-SPI bus here (at-spi2-core, dbus and python3-pyatspi are needed)"
+  exit 77
+fi
+
+for n in $(seq 141 190); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
+done
+export DISPLAY=$display
+Xvfb "$DISPLAY" -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+
+export tobrin launcher python here
+exec dbus-run-session -- bash -c '
+  "$launcher" --launch-immediately >/dev/null 2>&1 &
+  bus=$!
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+       org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+    echo "SKIP: the AT-SPI bus did not start"
+    exit 77
+  fi
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
+  app=$!
+  "$python" "$here/atspi_walk.py"
+  status=$?
+  kill $app $bus 2>/dev/null
+  exit $status
+'
