@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(tobrin::kTitle);
+  // Lets a Wayland desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName("org.tobrin.Tobrin");
   tobrin::TForm1 Form1;
   Form1.show();
   return app.exec();

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 locales python3
   clang libclang-rt-14-dev
   dbus at-spi2-core python3-pyatspi
+  scdoc librsvg2-bin gzip file man-db desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()

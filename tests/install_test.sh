@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The installed tree and the Debian package, as a user and the archive's
+# tools see them.
+# Usage: install_test.sh BUILD_DIR install|package
+set -uo pipefail
+build=$1
+what=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+passed=0
+check() {  # name, command...
+  local name=$1
+  shift
+  if "$@" >"$work/out" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+    sed 's/^/  /' "$work/out"
+  fi
+}
+
+expected_files() {
+  cat <<'LIST'
+bin/tobrin
+bin/tobrin-keys
+share/applications/org.tobrin.Tobrin.desktop
+share/doc/tobrin/changelog.Debian.gz
+share/doc/tobrin/copyright
+share/icons/hicolor/128x128/apps/org.tobrin.Tobrin.png
+share/icons/hicolor/16x16/apps/org.tobrin.Tobrin.png
+share/icons/hicolor/24x24/apps/org.tobrin.Tobrin.png
+share/icons/hicolor/256x256/apps/org.tobrin.Tobrin.png
+share/icons/hicolor/32x32/apps/org.tobrin.Tobrin.png
+share/icons/hicolor/48x48/apps/org.tobrin.Tobrin.png
+share/icons/hicolor/64x64/apps/org.tobrin.Tobrin.png
+share/icons/hicolor/scalable/apps/org.tobrin.Tobrin.svg
+share/man/man1/tobrin-keys.1.gz
+share/man/man1/tobrin.1.gz
+share/metainfo/org.tobrin.Tobrin.metainfo.xml
+LIST
+}
+
+if [ "$what" = install ]; then
+  DESTDIR=$work/root cmake --install "$build" --prefix /usr >/dev/null
+  root=$work/root/usr
+  (cd "$root" && find . -type f | sed 's|^\./||' | sort) >"$work/files"
+  check "the installed files" diff <(expected_files) "$work/files"
+  check "desktop-file-validate" desktop-file-validate "$root/share/applications/org.tobrin.Tobrin.desktop"
+  check "appstreamcli validate" appstreamcli validate --no-net \
+    "$root/share/metainfo/org.tobrin.Tobrin.metainfo.xml"
+  check "the installed tobrin-keys --version" \
+    bash -c "[ \"\$('$root/bin/tobrin-keys' --version)\" = 'tobrin-keys 1.1' ]"
+  check "the installed tobrin-keys computes" \
+    bash -c "[ \"\$('$root/bin/tobrin-keys' 7 + 5 =)\" = \"\$(printf 'display: 12\ntape: 7+5=12')\" ]"
+  check "the 16-pixel icon is 16 pixels" \
+    bash -c "file '$root/share/icons/hicolor/16x16/apps/org.tobrin.Tobrin.png' | grep -q '16 x 16'"
+  check "the manual page renders" bash -c "man -l '$root/share/man/man1/tobrin-keys.1.gz' | grep -q 'EXIT STATUS'"
+else
+  (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out-deb" >/dev/null)
+  deb=$(ls "$work"/out-deb/tobrin_1.1-1_*.deb 2>/dev/null | head -n 1)
+  check "cpack made tobrin_1.1-1_ARCH.deb" test -f "$deb"
+  if [ -n "$deb" ]; then
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort >"$work/files"
+    check "the package's files" diff <(expected_files) "$work/files"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for dep in libqt6widgets6 libc6 fonts-liberation2; do
+      check "depends on $dep" grep -q "$dep" <<<"$depends"
+    done
+    check "section math" test "$(dpkg-deb -f "$deb" Section)" = math
+    check "priority optional" test "$(dpkg-deb -f "$deb" Priority)" = optional
+    check "lintian has no errors" bash -c "! lintian '$deb' 2>/dev/null | grep '^E:'"
+  fi
+fi
+
+echo "$what: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
