@@ -6,14 +6,10 @@ set -euo pipefail
 tobrin=${1:-build/release/app/tobrin}
 runs=${2:-9}
 
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-export DISPLAY=$display
-Xvfb "$DISPLAY" -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/../tests/xvfb.sh"
+pick_display 141 190
+start_xvfb
 trap 'kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 
 times=()
 rss=()

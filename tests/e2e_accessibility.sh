@@ -14,14 +14,10 @@ if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null ||
   exit 77
 fi
 
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-export DISPLAY=$display
-Xvfb "$DISPLAY" -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$here/xvfb.sh"
+pick_display 141 190 || exit 1
 trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+start_xvfb || exit 1
 
 export tobrin launcher python here
 exec dbus-run-session -- bash -c '

@@ -6,10 +6,8 @@
 set -uo pipefail
 tobrin=$1
 
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-export DISPLAY=$display
+. "$(dirname "$0")/xvfb.sh"
+pick_display 91 140 || exit 1
 xvfb=""
 app=""
 xkbdir=""
@@ -25,9 +23,7 @@ trap cleanup EXIT
 start_server() {  # [xkbdir]
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""; fi
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
-  Xvfb "$DISPLAY" ${1:+-xkbdir "$1"} -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+  start_xvfb ${1:+-xkbdir "$1"} || exit 1
 }
 
 # Starts the server again with a layout as its own. setxkbmap cannot switch
