@@ -107,8 +107,11 @@ bool IsEnter(const QKeyEvent& event) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  static const bool accessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
-  (void)accessibleAsWindow;
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(FormAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   setObjectName("Form1");
   setWindowTitle(kTitle);
   // A fixed tool-sized window with a close box only, above ordinary windows

@@ -38,12 +38,12 @@ std::string Slurp(const std::string& path) {
 // shell redirection (">/dev/full", ">&-", "| head -c0"); the status is then
 // still tobrin-keys' own.
 Result RunTool(const std::vector<std::string>& args, const std::string& input = "",
-               const std::string& stdoutTo = "") {
+               const std::string& stdoutTo = "", const std::string& before = "") {
   char dir[] = "/tmp/tobrin-keys-test-XXXXXX";
   if (!::mkdtemp(dir)) return {"", "mkdtemp failed", -1};
   const std::string base = dir;
   std::ofstream(base + "/in", std::ios::binary) << input;
-  std::string command = "LC_ALL=C " + Quote(TOBRIN_KEYS_PATH);
+  std::string command = before + "LC_ALL=C " + Quote(TOBRIN_KEYS_PATH);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " <" + base + "/in 2>" + base + "/err ";
   command += stdoutTo.empty() ? ">" + base + "/out" : stdoutTo;
@@ -175,6 +175,22 @@ TEST(TobrinKeys, Edges) {
       EXPECT_EQ(r.err, "");
     }
   }
+}
+
+TEST(TobrinKeys, RunningOutOfMemoryIsAMessageNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
+#else
+  // Under a 20 MB address-space limit a short run works, and a
+  // 10-million-digit entry, whose display grows past it, does not.
+  EXPECT_EQ(RunTool({"7", "+", "5", "="}, "", "", "ulimit -v 20000; ").status, 0);
+  std::string input;
+  input.reserve(20'000'000);
+  for (int i = 0; i < 10'000'000; ++i) input += "1 ";
+  const Result r = RunTool({}, input, ">/dev/null", "ulimit -v 20000; ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tobrin-keys: out of memory\n");
+#endif
 }
 
 TEST(TobrinKeys, AStdinErrorStopsTheRunAfterWhatCameBefore) {
