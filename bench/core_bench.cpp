@@ -4,11 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/calculator.h"
+#include "core/extended_bits.h"
 #include "core/fpu.h"
 #include "core/number_text.h"
 #include "core/text_host.h"
@@ -66,11 +70,27 @@ void BM_FormatNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatNumber);
 
+// The same values for the C library, which knows only long double: the
+// x87's format here, whichever back end the calculator uses.
+std::vector<long double> LongDoubleValues() {
+  static_assert(std::numeric_limits<long double>::digits == 64);
+  std::vector<long double> values;
+  for (Extended v : Values()) {
+    const tobrin::ExtendedBits bits = tobrin::BitsOf(v);
+    const std::uint16_t signExponent = bits.biasedExponent | (bits.negative ? 0x8000 : 0);
+    long double x = 0;
+    std::memcpy(&x, &bits.significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
+    values.push_back(x);
+  }
+  return values;
+}
+
 void BM_snprintf(benchmark::State& state) {
-  const auto values = Values();
+  const auto values = LongDoubleValues();
   char buffer[64];
   for (auto _ : state) {
-    for (Extended v : values) {
+    for (long double v : values) {
       std::snprintf(buffer, sizeof buffer, "%.15Lg", v);
       benchmark::DoNotOptimize(std::string(buffer));
     }

@@ -1,9 +1,58 @@
 #include "core/extended_bits.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tobrin {
+
+#if TOBRIN_SOFT_EXTENDED
+
+ExtendedBits BitsOf(Extended v) {
+  const soft::Bits b = v.Bits();
+  return {static_cast<bool>(b.signExponent & 0x8000),
+          static_cast<std::uint16_t>(b.signExponent & 0x7FFF), b.significand};
+}
+
+Extended FromBits(ExtendedBits bits) {
+  return Extended::FromBits(
+      {static_cast<std::uint16_t>((bits.biasedExponent & 0x7FFF) | (bits.negative ? 0x8000 : 0)),
+       bits.significand});
+}
+
+Extended::Extended(long double v) {
+  if constexpr (std::numeric_limits<long double>::digits == 64) {
+    // The x87 format itself (a portable build on x86): its bits as they are.
+    unsigned char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    std::memcpy(&bits_.significand, bytes, 8);
+    std::memcpy(&bits_.signExponent, bytes + 8, 2);
+  } else {
+    // Another format (quadruple on ARM64, double with MSVC): through the
+    // value, which stays exact for up to 64 significant bits.
+    const std::uint16_t sign = std::signbit(v) ? 0x8000 : 0;
+    if (std::isnan(v)) {
+      bits_ = soft::kDefaultNaN;
+    } else if (std::isinf(v)) {
+      bits_ = {static_cast<std::uint16_t>(sign | 0x7FFF), std::uint64_t{1} << 63};
+    } else if (v == 0) {
+      bits_ = {sign, 0};
+    } else {
+      int exponent = 0;
+      const long double fraction = std::frexp(std::fabs(v), &exponent);  // [0.5, 1)
+      const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+      int biased = exponent - 1 + 16383;
+      if (biased > 0) {
+        bits_ = {static_cast<std::uint16_t>(sign | biased), significand};
+      } else {
+        bits_ = {sign, biased > -64 ? significand >> (1 - biased) : 0};
+      }
+    }
+  }
+}
+
+#else
 
 // x86 stores the significand in the low eight bytes and the sign and
 // exponent in the next two; the rest of the 16-byte object is padding.
@@ -29,6 +78,8 @@ Extended FromBits(ExtendedBits bits) {
   std::memcpy(&v, bytes, sizeof v);
   return v;
 }
+
+#endif
 
 std::string ToHex(Extended v) {
   const ExtendedBits bits = BitsOf(v);

@@ -10,6 +10,15 @@ namespace {
 constexpr unsigned short kControlWord = 0x037F;
 }  // namespace
 
+#if TOBRIN_SOFT_EXTENDED
+
+// The portable back end always computes as this control word says.
+void Init() { soft::StatusFlags() = 0; }
+
+unsigned short ControlWord() { return kControlWord; }
+
+#else
+
 // Not inline: fninit empties the register stack, which is safe only where no
 // x87 value is live, that is at a call boundary.
 [[gnu::noinline]] void Init() {
@@ -22,6 +31,8 @@ unsigned short ControlWord() {
   asm volatile("fnstcw %0" : "=m"(cw));
   return cw;
 }
+
+#endif
 
 void ThrowFault(unsigned short status) {
   if (status & kInvalid) throw EInvalidOp();

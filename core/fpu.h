@@ -28,6 +28,23 @@ unsigned short ControlWord();
 
 [[noreturn]] void ThrowFault(unsigned short status);
 
+#if TOBRIN_SOFT_EXTENDED
+
+// The portable back end keeps its fault flags where these read them.
+inline void ClearFlags(Extended&) {
+  unsigned& flags = soft::StatusFlags();
+  if (flags & kFaults) [[unlikely]] flags = 0;
+}
+inline void ClearFlags(Extended& a, Extended&) { ClearFlags(a); }
+inline void ThrowIfFaulted(Extended) {
+  const unsigned flags = soft::StatusFlags();
+  if (flags & kFaults) [[unlikely]] {
+    ThrowFault(static_cast<unsigned short>(flags));
+  }
+}
+
+#else
+
 // Makes sure no fault flag is set before the arithmetic that uses `a` (and
 // `b`). fnclex is slow (about 18 ns on the AMD EPYC we measured, against
 // 5 ns for fnstsw), and after every fault Init() clears the flags anyway, so
@@ -55,6 +72,8 @@ inline void ThrowIfFaulted(Extended result) {
     ThrowFault(status);
   }
 }
+
+#endif
 
 inline Extended Add(Extended a, Extended b) {
   ClearFlags(a, b);

@@ -159,13 +159,13 @@ std::string FormatNumber(Extended v, char separator) {
   const std::int64_t binaryExponent = biased - 16383;
   int e = static_cast<int>((binaryExponent * 1292913986) >> 32) + 1;
   Extended scaled = ScaleByPowerOfTen(magnitude, 18 - e);
-  if (scaled >= 1e18L) {
+  if (scaled >= Extended(1'000'000'000'000'000'000)) {
     ++e;
     scaled = ScaleByPowerOfTen(magnitude, 18 - e);
   }
-  std::int64_t digits18 = std::llrint(scaled);  // ties to even
+  std::int64_t digits18 = RoundToInt64(scaled);  // ties to even
   if (digits18 >= 1'000'000'000'000'000'000) {
-    digits18 = std::llrint(static_cast<Extended>(digits18) / 10);
+    digits18 = RoundToInt64(Extended(digits18) / 10);
     ++e;
   }
 

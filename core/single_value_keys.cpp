@@ -12,7 +12,8 @@ namespace tobrin {
 
 namespace {
 // The extended value nearest to 0.01.
-constexpr Extended kPercent = 0xA3D70A3D70A3D70Ap-70L;
+const Extended kPercent =
+    TOBRIN_EXTENDED_CONSTANT(0x3FF8, 0xA3D70A3D70A3D70A, 0xA3D70A3D70A3D70Ap-70L);
 }  // namespace
 
 void Calculator::ButtonPlusMinusClick() {
@@ -28,7 +29,7 @@ void Calculator::ButtonSQRTClick() {
     ButtonPlusMinusClick();
     v = ParseNumber(host_.DisplayText());
   }
-  host_.SetDisplayText(FormatNumber(std::sqrt(v)));
+  host_.SetDisplayText(FormatNumber(SquareRoot(v)));
 }
 
 void Calculator::ButtonPercentClick() {

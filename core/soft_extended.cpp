@@ -274,12 +274,51 @@ Bits SquareRoot(Bits a, unsigned& flags) {
   return Pack(false, biased, root);
 }
 
-Bits FromInt64(std::int64_t v) {
-  if (v == 0) return Zero(false);
-  const bool negative = v < 0;
-  const u64 magnitude = negative ? u64{0} - static_cast<u64>(v) : static_cast<u64>(v);
+namespace {
+Bits FromMagnitude(bool negative, u64 magnitude) {
+  if (magnitude == 0) return Zero(false);
   const int shift = std::countl_zero(magnitude);
   return Pack(negative, 63 - shift + kBias, magnitude << shift);
+}
+}  // namespace
+
+Bits FromInt64(std::int64_t v) {
+  const bool negative = v < 0;
+  return FromMagnitude(negative, negative ? u64{0} - static_cast<u64>(v) : static_cast<u64>(v));
+}
+
+Bits FromUint64(std::uint64_t v) { return FromMagnitude(false, v); }
+
+int Compare(Bits a, Bits b) {
+  const Unpacked ua = Unpack(a);
+  const Unpacked ub = Unpack(b);
+  auto unordered = [](const Unpacked& u) {
+    return u.kind == Kind::kNaN || u.kind == Kind::kUnsupported;
+  };
+  if (unordered(ua) || unordered(ub)) return 2;
+  // Order by sign, then kind (zero < finite < infinity), then magnitude.
+  auto rank = [](const Unpacked& u) { return u.kind == Kind::kZero ? 0 : u.kind == Kind::kFinite ? 1 : 2; };
+  const bool zeroes = ua.kind == Kind::kZero && ub.kind == Kind::kZero;
+  if (zeroes) return 0;
+  const bool negA = ua.negative && ua.kind != Kind::kZero;
+  const bool negB = ub.negative && ub.kind != Kind::kZero;
+  if (negA != negB) return negA ? -1 : 1;
+  int magnitude = 0;  // |a| against |b|
+  if (rank(ua) != rank(ub)) {
+    magnitude = rank(ua) < rank(ub) ? -1 : 1;
+  } else if (ua.kind == Kind::kFinite) {
+    if (ua.exponent != ub.exponent) {
+      magnitude = ua.exponent < ub.exponent ? -1 : 1;
+    } else if (ua.significand != ub.significand) {
+      magnitude = ua.significand < ub.significand ? -1 : 1;
+    }
+  }
+  return negA ? -magnitude : magnitude;
+}
+
+unsigned& StatusFlags() {
+  thread_local unsigned flags = 0;
+  return flags;
 }
 
 std::int64_t ToInt64(Bits a, unsigned& flags) {

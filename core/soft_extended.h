@@ -37,8 +37,17 @@ inline Bits Negate(Bits a) { return {static_cast<std::uint16_t>(a.signExponent ^
 
 // Exact.
 Bits FromInt64(std::int64_t v);
+Bits FromUint64(std::uint64_t v);
 // Rounded to the nearest integer, ties to even (fistp); a NaN, an
 // infinity or a value beyond the range gives INT64_MIN and kInvalid.
 std::int64_t ToInt64(Bits a, unsigned& flags);
+
+// -1, 0 or 1 for a < b, a == b (-0 == +0), a > b; 2 when a NaN or an
+// unsupported operand makes them unordered.
+int Compare(Bits a, Bits b);
+
+// The fault flags the operations of this thread have raised: the status
+// word the portable back end keeps in place of the x87's.
+unsigned& StatusFlags();
 
 }  // namespace tobrin::soft

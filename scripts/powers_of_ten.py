@@ -10,19 +10,22 @@ any C library's conversions.
 
 
 def nearest_extended(n):
-    """Hex-float literal of the extended value nearest to 10**n (n >= 0)."""
+    """The extended value nearest to 10**n (n >= 0), as its bits and as a
+    hex-float literal."""
     exact = 10**n
     shift = exact.bit_length() - 64
     if shift <= 0:
-        return f"0x{exact << -shift:016X}p{shift}L"
-    sig, rest = divmod(exact, 1 << shift)
-    half = 1 << (shift - 1)
-    if rest > half or (rest == half and sig & 1):
-        sig += 1
-        if sig == 1 << 64:
-            sig >>= 1
-            shift += 1
-    return f"0x{sig:016X}p{shift}L"
+        sig = exact << -shift
+    else:
+        sig, rest = divmod(exact, 1 << shift)
+        half = 1 << (shift - 1)
+        if rest > half or (rest == half and sig & 1):
+            sig += 1
+            if sig == 1 << 64:
+                sig >>= 1
+                shift += 1
+    biased = shift + 63 + 16383
+    return f"TOBRIN_EXTENDED_CONSTANT(0x{biased:04X}, 0x{sig:016X}, 0x{sig:016X}p{shift}L)"
 
 
 def table(name, exponents):

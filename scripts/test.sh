@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Tobrin twice (optimised, then with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds, then runs
-# each fuzz target for a bounded time (TOBRIN_FUZZ_SECONDS, default 30).
+# Builds Tobrin three times (optimised; with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the core on the portable Extended) and runs
+# every test of each build, then runs each fuzz target for a bounded time
+# (TOBRIN_FUZZ_SECONDS, default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,14 +12,15 @@ jobs=$(nproc)
 # GUI tests run on Qt's offscreen platform; the end-to-end test starts its own Xvfb.
 export QT_QPA_PLATFORM=offscreen
 
-for config in release sanitize; do
-  if [ "$config" = release ]; then
-    flags=(-DCMAKE_BUILD_TYPE=Release)
-  else
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DTOBRIN_SANITIZE=ON -DTOBRIN_BENCH=OFF)
-  fi
+for config in release sanitize soft; do
+  case $config in
+    release) flags=(-DCMAKE_BUILD_TYPE=Release -DTOBRIN_GUI=ON) ;;
+    sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DTOBRIN_SANITIZE=ON -DTOBRIN_BENCH=OFF -DTOBRIN_GUI=ON) ;;
+    # The core, tobrin-keys and their tests on the portable Extended.
+    soft) flags=(-DCMAKE_BUILD_TYPE=Release -DTOBRIN_SOFT_EXTENDED=ON -DTOBRIN_GUI=OFF) ;;
+  esac
   echo "== $config build"
-  cmake -S . -B "build/$config" -DTOBRIN_GUI=ON -DTOBRIN_WERROR=ON "${flags[@]}" >/dev/null
+  cmake -S . -B "build/$config" -DTOBRIN_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "build/$config" -j "$jobs"
   echo "== $config tests"
   ctest --test-dir "build/$config" --output-on-failure -j "$jobs"

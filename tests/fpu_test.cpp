@@ -42,8 +42,10 @@ TEST(Fpu, InexactUnderflowAndInfiniteResultsPassSilently) {
 
 TEST(Fpu, AFlagLeftFromEarlierWorkDoesNotFaultTheNextStep) {
   fpu::Init();
-  volatile Extended big = kMax;
-  volatile Extended overflowed = big * 2;  // unchecked: leaves the overflow flag set
+  Extended big = kMax;
+  asm volatile("" : "+m"(big));  // no folding: the step below must run
+  Extended overflowed = big * 2;  // unchecked: leaves the overflow flag set
+  asm volatile("" : "+m"(overflowed));
   EXPECT_EQ(overflowed, kInf);
   EXPECT_EQ(fpu::Add(1, 2), 3);
   fpu::Init();

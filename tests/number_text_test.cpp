@@ -172,6 +172,18 @@ TEST(PowersOfTen, EveryEntryIsTheNearestExtended) {
 
 Extended P(const char* text) { return ParseNumber(text); }
 
+// The next Extended towards zero from a normal value.
+Extended BelowInMagnitude(Extended v) {
+  ExtendedBits bits = BitsOf(v);
+  if (bits.significand == std::uint64_t{1} << 63) {
+    --bits.biasedExponent;
+    bits.significand = ~std::uint64_t{0};
+  } else {
+    --bits.significand;
+  }
+  return FromBits(bits);
+}
+
 struct FormatRow {
   const char* name;
   Extended value;
@@ -185,7 +197,7 @@ TEST_F(FormatNumberTest, ValuesAsTheCalculatorComputesThem) {
       {"1 / 3", third, "0.333333333333333"},
       {"2 / 3", P("2") / P("3"), "0.666666666666667"},
       {"10 / 4", P("10") / P("4"), "2.5"},
-      {"sqrt 2", std::sqrt(P("2")), "1.4142135623731"},
+      {"sqrt 2", SquareRoot(P("2")), "1.4142135623731"},
       {"50 * percent", P("50") * 0xA3D70A3D70A3D70Ap-70L, "0.5"},
       {"0.1 * 0.1", P("0.1") * P("0.1"), "0.01"},
       {"1 - 0.9", P("1") - P("0.9"), "0.1"},
@@ -219,8 +231,8 @@ TEST_F(FormatNumberTest, ValuesAsTheCalculatorComputesThem) {
       {"NaN", std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
       {"negative NaN", -std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
       {"unnormal", FromBits({false, 0x4000, 0x4000000000000000}), "NAN"},
-      {"1E-4 neighbour below", std::nextafter(P("0.0001"), Extended{0}), "0.0001"},
-      {"1E15 neighbour below", std::nextafter(P("1E15"), Extended{0}), "1E15"},
+      {"1E-4 neighbour below", BelowInMagnitude(P("0.0001")), "0.0001"},
+      {"1E15 neighbour below", BelowInMagnitude(P("1E15")), "1E15"},
       {"exponent 100", P("1E100"), "1E100"},
       {"exponent -100", P("1.5E-100"), "1.5E-100"},
   };

@@ -182,7 +182,11 @@ TEST(SoftExtended, HardCases) {
   }
   // Every power of ten the conversions scale by, on both sides of a value.
   std::mt19937_64 rng(10);
-  auto power = [](long double p) { return Store(p); };
+  auto power = [](Extended p) {
+    const ExtendedBits b = BitsOf(p);
+    return Bits{static_cast<std::uint16_t>(b.biasedExponent | (b.negative ? 0x8000 : 0)),
+                b.significand};
+  };
   for (int i = 0; i < 32; ++i) {
     for (int k = 0; k < 20; ++k) {
       const Bits v = RandomOperand(rng);
