@@ -30,7 +30,7 @@ Extended::Extended(long double v) {
     std::memcpy(&bits_.signExponent, bytes + 8, 2);
   } else {
     // Another format (quadruple on ARM64, double with MSVC): through the
-    // value, which stays exact for up to 64 significant bits.
+    // value, rounded to 64 significant bits, ties to even.
     const std::uint16_t sign = std::signbit(v) ? 0x8000 : 0;
     if (std::isnan(v)) {
       bits_ = soft::kDefaultNaN;
@@ -41,7 +41,15 @@ Extended::Extended(long double v) {
     } else {
       int exponent = 0;
       const long double fraction = std::frexp(std::fabs(v), &exponent);  // [0.5, 1)
-      const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+      const long double scaled = std::ldexp(fraction, 64);  // [2^63, 2^64)
+      auto significand = static_cast<std::uint64_t>(scaled);
+      const long double rest = scaled - static_cast<long double>(significand);
+      if (rest > 0.5L || (rest == 0.5L && (significand & 1))) {
+        if (++significand == 0) {
+          significand = std::uint64_t{1} << 63;
+          ++exponent;
+        }
+      }
       int biased = exponent - 1 + 16383;
       if (biased > 0) {
         bits_ = {static_cast<std::uint16_t>(sign | biased), significand};

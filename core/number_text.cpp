@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(__unix__) || defined(__APPLE__)
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__unix__) || defined(__APPLE__)
 #include <langinfo.h>
 #include <locale.h>
 #endif
@@ -229,7 +231,14 @@ void SetDecimalSeparator(char separator) { g_separator = separator; }
 
 char ReadSystemDecimalSeparator() {
   char separator = '.';
-#if defined(__unix__) || defined(__APPLE__)
+#if defined(_WIN32)
+  // The user's own setting; a separator of more than one UTF-16 unit, or
+  // one beyond ASCII, gives ".".
+  wchar_t text[4] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 4) == 2 && text[0] < 0x80) {
+    separator = static_cast<char>(text[0]);
+  }
+#elif defined(__unix__) || defined(__APPLE__)
   // A private locale object: the C library's global locale, which printf and
   // friends use, stays as it is.
   locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tobrin three times (optimised; with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the core on the portable Extended) and runs
-# every test of each build, then runs each fuzz target for a bounded time
+# every test of each build; then builds the core for ARM64 and runs its tests
+# under qemu-user, and runs each fuzz target for a bounded time
 # (TOBRIN_FUZZ_SECONDS, default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,9 @@ for config in release sanitize soft; do
   echo "== $config tests"
   ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
 done
+
+echo "== the core on ARM64, under qemu-user"
+scripts/cross.sh aarch64-linux-gnu
 
 echo "== fuzz targets"
 scripts/fuzz.sh "${TOBRIN_FUZZ_SECONDS:-30}"

@@ -263,6 +263,8 @@ TEST_F(FormatNumberTest, CommaSeparator) {
   }
 }
 
+#if defined(__unix__)
+
 // Locales are compiled into a private folder (LOCPATH), so the test does not
 // depend on which locales the machine has generated.
 class SystemSeparatorTest : public ::testing::Test {
@@ -316,6 +318,8 @@ TEST_F(SystemSeparatorTest, OneCharacterFromTheLocaleElseDot) {
     EXPECT_EQ(ReadSystemDecimalSeparator(), row.separator);
   }
 }
+
+#endif  // the C library's locales
 
 }  // namespace
 }  // namespace tobrin
