@@ -15,7 +15,9 @@
 //     MSVC), or on x86 with the CMake option TOBRIN_SOFT_EXTENDED=ON: a
 //     class of its own, keeping its fault flags in place of the status word.
 #if !defined(TOBRIN_SOFT_EXTENDED)
-#if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__)
+// The x87 back end reads the status word with GCC-style inline assembly.
+#if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__) && \
+    defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
 #define TOBRIN_SOFT_EXTENDED 0
 #else
 #define TOBRIN_SOFT_EXTENDED 1
