@@ -50,6 +50,10 @@ case $target in
     # may; make it once here.
     "$wine" wineboot --init >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w
+    # One server for the whole run: tests started in parallel otherwise race
+    # its start and stop ("recvmsg: Connection reset by peer").
+    /usr/lib/wine/wineserver -p
+    trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
     windows=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64
              -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix
              -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix
