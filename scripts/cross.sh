@@ -27,13 +27,14 @@ if ((${#missing[@]})); then
 fi
 
 common=(-DCMAKE_BUILD_TYPE=Release -DTOBRIN_GUI=OFF -DTOBRIN_BENCH=OFF -DTOBRIN_WERROR=ON)
+tests_at_once=$(nproc)
 run() {  # build folder, extra CMake arguments...
   local dir=$1
   shift
   echo "== $dir"
   cmake -S . -B "$dir" "${common[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$dir" --output-on-failure -j "$tests_at_once"
 }
 
 case $target in
@@ -46,14 +47,13 @@ case $target in
     export WINEPREFIX=$PWD/build/$target/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX"
     wine=/usr/lib/wine/wine64
+    # Wine programs started side by side now and then lose their server
+    # ("recvmsg: Connection reset by peer"): one test at a time.
+    tests_at_once=1
     # Wine makes its prefix on the first run, which takes longer than a test
     # may; make it once here.
     "$wine" wineboot --init >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w
-    # One server for the whole run: tests started in parallel otherwise race
-    # its start and stop ("recvmsg: Connection reset by peer").
-    /usr/lib/wine/wineserver -p
-    trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
     windows=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64
              -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix
              -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix
