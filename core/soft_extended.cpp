@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tobrin::soft {
 
@@ -125,11 +126,19 @@ Bits PropagateNaN(Bits a, const Unpacked& ua, Bits b, const Unpacked& ub, unsign
   return Quiet((a.signExponent & 0x8000) ? b : a);
 }
 
+// The x87's answer when an operand is one it refuses or a NaN, which comes
+// before anything the operation itself would say.
+std::optional<Bits> Refused(Bits a, const Unpacked& ua, Bits b, const Unpacked& ub,
+                            unsigned& flags) {
+  if (ua.kind == Kind::kUnsupported || ub.kind == Kind::kUnsupported) return Invalid(flags);
+  if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, ua, b, ub, flags);
+  return std::nullopt;
+}
+
 Bits AddSigned(Bits a, Bits b, bool negateB, unsigned& flags) {
   Unpacked ua = Unpack(a);
   Unpacked ub = Unpack(b);
-  if (ua.kind == Kind::kUnsupported || ub.kind == Kind::kUnsupported) return Invalid(flags);
-  if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, ua, b, ub, flags);
+  if (const auto refused = Refused(a, ua, b, ub, flags)) return *refused;
   ub.negative ^= negateB;
   if (ua.kind == Kind::kInfinity) {
     if (ub.kind == Kind::kInfinity && ua.negative != ub.negative) return Invalid(flags);
@@ -196,8 +205,7 @@ Bits Subtract(Bits a, Bits b, unsigned& flags) { return AddSigned(a, b, true, fl
 Bits Multiply(Bits a, Bits b, unsigned& flags) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  if (ua.kind == Kind::kUnsupported || ub.kind == Kind::kUnsupported) return Invalid(flags);
-  if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, ua, b, ub, flags);
+  if (const auto refused = Refused(a, ua, b, ub, flags)) return *refused;
   const bool negative = ua.negative != ub.negative;
   if (ua.kind == Kind::kInfinity || ub.kind == Kind::kInfinity) {
     if (ua.kind == Kind::kZero || ub.kind == Kind::kZero) return Invalid(flags);
@@ -212,8 +220,7 @@ Bits Multiply(Bits a, Bits b, unsigned& flags) {
 Bits Divide(Bits a, Bits b, unsigned& flags) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  if (ua.kind == Kind::kUnsupported || ub.kind == Kind::kUnsupported) return Invalid(flags);
-  if (ua.kind == Kind::kNaN || ub.kind == Kind::kNaN) return PropagateNaN(a, ua, b, ub, flags);
+  if (const auto refused = Refused(a, ua, b, ub, flags)) return *refused;
   const bool negative = ua.negative != ub.negative;
   if (ua.kind == Kind::kInfinity) {
     if (ub.kind == Kind::kInfinity) return Invalid(flags);
