@@ -69,13 +69,17 @@ void Calculator::ButtonEqualsClick() {
     default:  // nothing pending yet: "=" shows the accumulator as it is
       break;
   }
-  const std::string result = FormatNumber(Accumulator);
+  const NumberText result = FormatNumber(Accumulator);
   host_.SetDisplayText(result);
-  std::string line = FormatNumber(a);
+  const NumberText left = FormatNumber(a);
+  const NumberText right = FormatNumber(Operand);
+  std::string line;
+  line.reserve(left.size() + right.size() + result.size() + 2);
+  line += left.view();
   line += symbol;
-  line += FormatNumber(Operand);
+  line += right.view();
   line += '=';
-  line += result;
+  line += result.view();
   host_.AppendTapeLine(line);
   host_.RequestTapeScroll();
   ResultShown = true;

@@ -9,18 +9,6 @@ namespace tobrin {
 
 #if TOBRIN_SOFT_EXTENDED
 
-ExtendedBits BitsOf(Extended v) {
-  const soft::Bits b = v.Bits();
-  return {static_cast<bool>(b.signExponent & 0x8000),
-          static_cast<std::uint16_t>(b.signExponent & 0x7FFF), b.significand};
-}
-
-Extended FromBits(ExtendedBits bits) {
-  return Extended::FromBits(
-      {static_cast<std::uint16_t>((bits.biasedExponent & 0x7FFF) | (bits.negative ? 0x8000 : 0)),
-       bits.significand});
-}
-
 Extended::Extended(long double v) {
   if constexpr (std::numeric_limits<long double>::digits == 64) {
     // The x87 format itself (a portable build on x86): its bits as they are.
@@ -61,31 +49,6 @@ Extended::Extended(long double v) {
 }
 
 #else
-
-// x86 stores the significand in the low eight bytes and the sign and
-// exponent in the next two; the rest of the 16-byte object is padding.
-ExtendedBits BitsOf(Extended v) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &v, sizeof bytes);
-  ExtendedBits bits;
-  std::uint16_t signExponent;
-  std::memcpy(&bits.significand, bytes, 8);
-  std::memcpy(&signExponent, bytes + 8, 2);
-  bits.negative = signExponent & 0x8000;
-  bits.biasedExponent = signExponent & 0x7FFF;
-  return bits;
-}
-
-Extended FromBits(ExtendedBits bits) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  const std::uint16_t signExponent =
-      (bits.biasedExponent & 0x7FFF) | (bits.negative ? 0x8000 : 0);
-  std::memcpy(bytes, &bits.significand, 8);
-  std::memcpy(bytes + 8, &signExponent, 2);
-  Extended v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
 
 #endif
 

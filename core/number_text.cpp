@@ -1,9 +1,15 @@
 #include "core/number_text.h"
 
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <ostream>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -19,6 +25,9 @@
 namespace tobrin {
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "digits are read and written eight at a time, the first in a word's lowest byte");
 
 char g_separator = '.';
 
@@ -37,80 +46,132 @@ bool ActsAsPoint(char c, char separator) {
 // 10^15 digits to pull it back), so the result is the one the true scale gives.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 
+// Eight ASCII digits in one 64-bit word, first digit in the lowest byte,
+// as their value: pairs, then quads, then the whole, one multiplication each.
+std::uint32_t EightDigitsValue(std::uint64_t word) {
+  word = (word & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1) >> 8;
+  word = (word & 0x00FF00FF00FF00FF) * (100 * 65536 + 1) >> 16;
+  return static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1) >> 32);
+}
+
+// Whether all eight bytes of the word are "0" to "9".
+bool EightDigits(std::uint64_t word) {
+  return ((word & 0xF0F0F0F0F0F0F0F0) |
+          (((word + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+}
+
+// Appends the run of digits at p to value (modulo 2^64: callers count the
+// digits and gather again past 19) and returns the end of the run.
+const char* GatherDigits(const char* p, const char* end, std::uint64_t& value) {
+  std::uint64_t v = value;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (!EightDigits(word)) break;
+    v = v * 100'000'000 + EightDigitsValue(word);
+    p += 8;
+  }
+  for (unsigned d; p != end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) {
+    v = v * 10 + d;
+  }
+  value = v;
+  return p;
+}
+
+constexpr std::uint64_t kMaxUint64 = std::numeric_limits<std::uint64_t>::max();
+
+// A mantissa of more than 19 digits, whole and fraction part: exactly while
+// the integer fits 64 bits, then one rounded Extended step per digit.
+Extended GatherLongMantissa(std::string_view whole, std::string_view fraction) {
+  std::uint64_t exact = 0;
+  std::size_t gathered = 0;
+  Extended v = 0;
+  bool rounding = false;
+  for (std::string_view part : {whole, fraction}) {
+    // The first 19 digits always fit.
+    const std::size_t unchecked = std::min(part.size(), 19 - gathered);
+    GatherDigits(part.data(), part.data() + unchecked, exact);
+    gathered += unchecked;
+    for (const char c : part.substr(unchecked)) {
+      const unsigned d = c - '0';
+      if (rounding) {
+        v = v * 10 + d;
+      } else if (exact < kMaxUint64 / 10 || (exact == kMaxUint64 / 10 && d <= kMaxUint64 % 10)) {
+        exact = exact * 10 + d;
+      } else {
+        rounding = true;
+        v = static_cast<Extended>(exact);
+        fpu::ClearFlags(v);
+        v = v * 10 + d;
+      }
+    }
+  }
+  if (!rounding) return static_cast<Extended>(exact);
+  // "1." followed by 4933 zeros overflows here although its value is 1.
+  fpu::ThrowIfFaulted(v);
+  return v;
+}
+
 }  // namespace
 
 Extended ParseNumber(std::string_view text) {
   const char separator = g_separator;
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ') ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
   // What the display shows as an infinity reads as one, also with keys
   // typed after it ("INF." after "INF" and the point key).
-  if (text.substr(i).starts_with("INF")) {
+  if (end - p >= 3 && p[0] == 'I' && p[1] == 'N' && p[2] == 'F') {
     const Extended inf = std::numeric_limits<Extended>::infinity();
     return negative ? -inf : inf;
   }
 
-  // Mantissa. Up to 19 digits fit a 64-bit integer, where v * 10 + d is exact
-  // just as it is in the 64-bit significand; past that, each step is rounded.
+  // Mantissa. Up to 19 digits always fit a 64-bit integer, where v * 10 + d
+  // is exact just as it is in the 64-bit significand, so they are gathered
+  // without a check; the rare longer mantissa is gathered again below.
   std::uint64_t whole = 0;
-  Extended v = 0;
-  bool rounding = false;
-  // Every fraction digit counts, however many: the count is a 64-bit integer
-  // and the scale it feeds saturates, so 300 zeros after the point followed
-  // by a 1 read as 1E-301.
-  std::int64_t fraction = 0;
-  bool point = false;
-  bool consumed = false;
-  for (; i < n; ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      const unsigned d = c - '0';
-      if (!rounding) {
-        if (whole <= (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
-          whole = whole * 10 + d;
-        } else {
-          rounding = true;
-          v = static_cast<Extended>(whole);
-          fpu::ClearFlags(v);
-          v = v * 10 + d;
-        }
-      } else {
-        v = v * 10 + d;
-      }
-      if (point) --fraction;
-    } else if (!point && ActsAsPoint(c, separator)) {
-      point = true;
-    } else {
-      break;
-    }
-    consumed = true;
+  const char* const wholeBegin = p;
+  p = GatherDigits(p, end, whole);
+  const char* const wholeEnd = p;
+  const char* fractionBegin = p;
+  if (p != end && ActsAsPoint(*p, separator)) {
+    fractionBegin = ++p;
+    p = GatherDigits(p, end, whole);
   }
-  if (rounding) {
-    // "1." followed by 4933 zeros overflows here although its value is 1.
-    fpu::ThrowIfFaulted(v);
-  } else {
+  // Every fraction digit counts, however many: the scale it feeds
+  // saturates, so 300 zeros after the point followed by a 1 read as 1E-301.
+  const std::int64_t fraction = -(p - fractionBegin);
+  const std::int64_t digitCount = (wholeEnd - wholeBegin) - fraction;
+  bool consumed = p != wholeBegin;
+
+  Extended v;
+  bool mayOverflow = false;
+  if (digitCount <= 19) [[likely]] {
     v = static_cast<Extended>(whole);
+  } else {
+    v = GatherLongMantissa({wholeBegin, static_cast<std::size_t>(wholeEnd - wholeBegin)},
+                           {fractionBegin, static_cast<std::size_t>(p - fractionBegin)});
+    mayOverflow = true;
   }
 
   // Exponent part: kept only when it has at least one digit; "1E" and "1E+"
   // read as "1".
   std::int64_t exponent = 0;
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    std::size_t j = i + 1;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    const char* q = p + 1;
     bool exponentNegative = false;
-    if (j < n && (text[j] == '+' || text[j] == '-')) {
-      exponentNegative = text[j] == '-';
-      ++j;
+    if (q != end && (*q == '+' || *q == '-')) {
+      exponentNegative = *q == '-';
+      ++q;
     }
-    if (j < n && IsDigit(text[j])) {
-      for (; j < n && IsDigit(text[j]); ++j) {
-        if (exponent < kExponentCap) exponent = exponent * 10 + (text[j] - '0');
+    if (q != end && IsDigit(*q)) {
+      for (; q != end && IsDigit(*q); ++q) {
+        if (exponent < kExponentCap) exponent = exponent * 10 + (*q - '0');
       }
       if (exponentNegative) exponent = -exponent;
       consumed = true;
@@ -119,111 +180,272 @@ Extended ParseNumber(std::string_view text) {
   // A sign with nothing after it is not a number: "-" and "-x" read as +0.
   if (!consumed) return 0;
 
+  // Below 2^64 * 10^4912 < 1.19E4932, scaling up cannot overflow: only a
+  // long mantissa or a larger scale needs the flags read.
+  constexpr std::int64_t kSafeScale = 4912;
   const std::int64_t scale = exponent + fraction;
   if (scale >= kScaleLimit) {
     v = std::numeric_limits<Extended>::infinity();
   } else if (scale <= -kScaleLimit) {
     v = 0;
-  } else if (scale > 0) {
+  } else if (scale > kSafeScale || (scale > 0 && mayOverflow)) {
     fpu::ClearFlags(v);
     v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(scale));
     fpu::ThrowIfFaulted(v);
-  } else if (scale < 0) {
-    // Dividing by powers of ten cannot overflow and underflow is silent:
-    // nothing to check, which keeps the common "0.5" path fast.
+  } else if (scale != 0) {
+    // Dividing by powers of ten cannot overflow and underflow is silent.
     v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(scale));
   }
   return negative ? -v : v;
 }
 
-std::string FormatNumber(Extended v) { return FormatNumber(v, g_separator); }
+namespace {
 
-std::string FormatNumber(Extended v, char separator) {
+// "00" to "99", for the exponent.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+void WritePair(char* out, std::uint32_t n) { std::memcpy(out, &kDigitPairs[2 * n], 2); }
+
+constexpr std::uint64_t kEightZeros = 0x3030303030303030;
+
+// n < 10^8 as eight ASCII digits in one 64-bit word, the first digit in the
+// lowest byte: the divisions by 10^4, 100 and 10 each split every lane of
+// the word at once. 10486 / 2^20 and 103 / 2^10 divide exactly for
+// quotients below 100 and 10, and no product crosses into the next lane.
+std::uint64_t EightDigitsLittleEndian(std::uint32_t n) {
+  std::uint64_t x = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+  std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007F;
+  x = q | ((x - q * 100) << 16);
+  q = ((x * 103) >> 10) & 0x000F000F000F000F;
+  x = q | ((x - q * 10) << 8);
+  return x | kEightZeros;
+}
+
+// How many of the eight digits in `word` are "0" at its end, in text order.
+int TrailingZeroDigits(std::uint64_t word) {
+  return std::countl_zero(word ^ kEightZeros) / 8;
+}
+
+// D and E of the format's step 3: the 18-digit integer D and the decimal
+// exponent E with |v| = 0.d1d2... * 10^E, for a finite |v| that is not zero
+// or subnormal.
+struct EighteenDigits {
+  std::uint64_t digits;
+  int e;
+};
+
+__extension__ using u128 = unsigned __int128;  // GCC and Clang, as the portable back end
+
+// 5^s for s <= 27: 10^s = 5^s * 2^s is then exact, and 5^s < 2^63.
+constexpr int kLargestExactPower = 27;
+constexpr auto kPowersOfFive = [] {
+  std::array<std::uint64_t, kLargestExactPower + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+
+// An Extended in [1, 2^64) as significand * 2^-fractionBits.
+struct FixedPoint {
+  std::uint64_t significand;
+  int fractionBits;  // 0 to 63
+};
+
+// m * 2^(binaryExponent - 63) multiplied by the exact 10^s, rounded to 64
+// significant bits with ties to even: the one rounded multiplication that
+// ScaleByPowerOfTen does for 0 <= s <= 27, without the floating-point unit.
+// The caller keeps the product in [2^56, 2^64).
+FixedPoint MultiplyByExactPowerOfTen(std::uint64_t m, int binaryExponent, int s) {
+  const u128 product = u128{m} * kPowersOfFive[s];  // 2^63 <= product < 2^127
+  const auto high = static_cast<std::uint64_t>(product >> 64);
+  int dropped = high == 0 ? 0 : 64 - std::countl_zero(high);  // bits below the top 64
+  auto significand = static_cast<std::uint64_t>(product >> dropped);
+  if (dropped > 0) {
+    const u128 rest = product & ((u128{1} << dropped) - 1);
+    const u128 half = u128{1} << (dropped - 1);
+    if (rest > half || (rest == half && (significand & 1))) {
+      if (++significand == 0) {
+        significand = std::uint64_t{1} << 63;
+        ++dropped;
+      }
+    }
+  }
+  // The value is significand * 2^(dropped + binaryExponent - 63 + s).
+  const int fractionBits = 63 - binaryExponent - s - dropped;
+  assert(fractionBits >= 0 && fractionBits < 64);
+  return {significand, fractionBits};
+}
+
+std::uint64_t Floor(FixedPoint x) { return x.significand >> x.fractionBits; }
+
+// What fistp gives: the nearest integer, ties to even.
+std::uint64_t RoundToInteger(FixedPoint x) {
+  if (x.fractionBits == 0) return x.significand;
+  const std::uint64_t whole = x.significand >> x.fractionBits;
+  const std::uint64_t rest = x.significand & ((std::uint64_t{1} << x.fractionBits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (x.fractionBits - 1);
+  return whole + (rest > half || (rest == half && (whole & 1)));
+}
+
+constexpr std::uint64_t kTenToThe18 = 1'000'000'000'000'000'000;
+
+EighteenDigits EighteenDigitsOf(Extended v, bool negative, int binaryExponent,
+                                std::uint64_t significand) {
+  // E is one of two neighbours of this estimate from the binary exponent;
+  // scaling to 18 digits tells which. Near a power of ten the two
+  // candidates can disagree on the exact value, but then both scale to
+  // within half a unit of 10^17 and give the same D.
+  int e = static_cast<int>((std::int64_t{binaryExponent} * 1292913986) >> 32) + 1;
+
+  // From about 1E-10 to 1E17 (scales 1 to 27, leaving the second try its
+  // scale) the power of ten is exact and the scaling one rounded product:
+  // integers give the same bits as the floating-point steps below, in a
+  // fraction of the time. The product stays in [10^17, 10^19), so the
+  // fixed-point form holds it.
+  const int s = 18 - e;
+  if (s >= 1 && s <= kLargestExactPower) {
+    FixedPoint scaled = MultiplyByExactPowerOfTen(significand, binaryExponent, s);
+    if (Floor(scaled) >= kTenToThe18) {
+      ++e;
+      scaled = MultiplyByExactPowerOfTen(significand, binaryExponent, s - 1);
+    }
+    const std::uint64_t digits = RoundToInteger(scaled);
+    if (digits < kTenToThe18) return {digits, e};
+    // Rounded up to 10^18: its tenth is exactly 10^17.
+    return {kTenToThe18 / 10, e + 1};
+  }
+
+  const Extended magnitude = negative ? -v : v;
+  Extended scaled = ScaleByPowerOfTen(magnitude, 18 - e);
+  if (scaled >= Extended(kTenToThe18)) {
+    ++e;
+    scaled = ScaleByPowerOfTen(magnitude, 18 - e);
+  }
+  std::int64_t digits = RoundToInt64(scaled);  // ties to even
+  if (digits >= static_cast<std::int64_t>(kTenToThe18)) {
+    digits = RoundToInt64(Extended(digits) / 10);
+    ++e;
+  }
+  return {static_cast<std::uint64_t>(digits), e};
+}
+
+// Writes the text into out, which has 16 bytes of room past the longest
+// text, and returns its length.
+int FormatInto(char* out, Extended v, char separator) {
   const ExtendedBits bits = BitsOf(v);
   const bool negative = bits.negative;
   const int biased = bits.biasedExponent;
   const std::uint64_t significand = bits.significand;
 
-  if (biased == 0) return "0";  // zeros of both signs and every subnormal
   constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
-  if (biased == 0x7FFF) {
-    if (significand == kLeadingBit) return negative ? "-INF" : "INF";
-    return "NAN";
+  if (biased == 0) {  // zeros of both signs and every subnormal
+    out[0] = '0';
+    return 1;
   }
-  // An unnormal (leading bit clear) is an invalid operand to the x87.
-  if (!(significand & kLeadingBit)) return "NAN";
-
-  // E is the decimal exponent with |v| = 0.d1d2... * 10^E. From the binary
-  // exponent it is one of two neighbours; scaling to 18 digits tells which.
-  // Near a power of ten the two candidates can disagree on the exact value,
-  // but then both scale to within half a unit of 10^17 and give the same D.
-  const Extended magnitude = negative ? -v : v;
-  const std::int64_t binaryExponent = biased - 16383;
-  int e = static_cast<int>((binaryExponent * 1292913986) >> 32) + 1;
-  Extended scaled = ScaleByPowerOfTen(magnitude, 18 - e);
-  if (scaled >= Extended(1'000'000'000'000'000'000)) {
-    ++e;
-    scaled = ScaleByPowerOfTen(magnitude, 18 - e);
-  }
-  std::int64_t digits18 = RoundToInt64(scaled);  // ties to even
-  if (digits18 >= 1'000'000'000'000'000'000) {
-    digits18 = RoundToInt64(Extended(digits18) / 10);
-    ++e;
-  }
-
-  // Round to 15 digits half up on the 16th digit alone.
-  std::uint64_t digits = static_cast<std::uint64_t>(digits18) / 1000;
-  if ((digits18 / 100) % 10 >= 5) {
-    ++digits;
-    if (digits == 1'000'000'000'000'000) {
-      digits = 100'000'000'000'000;
-      ++e;
+  if (biased == 0x7FFF && significand == kLeadingBit) {
+    if (negative) {
+      std::memcpy(out, "-INF", 4);
+      return 4;
     }
+    std::memcpy(out, "INF", 3);
+    return 3;
   }
-  char d[15];
-  int count = 15;
-  for (int k = 14; k >= 0; --k) {
-    d[k] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
+  // NaNs, and unnormals (leading bit clear), which the x87 refuses as operands.
+  if (biased == 0x7FFF || !(significand & kLeadingBit)) {
+    std::memcpy(out, "NAN", 3);
+    return 3;
   }
-  while (count > 1 && d[count - 1] == '0') --count;
 
-  char out[32];
-  int o = 0;
-  if (negative) out[o++] = '-';
-  if (e > 15 || e < -3) {
-    out[o++] = d[0];
-    if (count > 1) {
-      out[o++] = separator;
-      for (int k = 1; k < count; ++k) out[o++] = d[k];
-    }
-    out[o++] = 'E';
-    int shown = e - 1;
+  const auto [digits18, e] = EighteenDigitsOf(v, negative, biased - 16383, significand);
+
+  // Round to 15 digits half up on the 16th digit alone: the 17th and 18th
+  // are dropped first.
+  std::uint64_t digits = (digits18 / 100 + 5) / 10;
+  int exponent = e;
+  if (digits == 1'000'000'000'000'000) {
+    digits = 100'000'000'000'000;
+    ++exponent;
+  }
+  // The 15 digits at d[0..14], as a 7-digit and an 8-digit half that are
+  // worked out side by side; the first digit is never "0".
+  const auto high = static_cast<std::uint32_t>(digits / 100'000'000);
+  const auto low = static_cast<std::uint32_t>(digits % 100'000'000);
+  const std::uint64_t highWord = EightDigitsLittleEndian(high);
+  const std::uint64_t lowWord = EightDigitsLittleEndian(low);
+  // The digits are followed by more "0"s, so that every copy below can take
+  // 16 bytes whatever the count: fewer branches than exact lengths.
+  char buffer[32];
+  std::memcpy(buffer, &highWord, 8);
+  std::memcpy(buffer + 8, &lowWord, 8);
+  std::memset(buffer + 16, '0', 16);
+  const char* const d = buffer + 1;
+  const int count = low != 0 ? 15 - TrailingZeroDigits(lowWord) : 7 - TrailingZeroDigits(highWord);
+
+  // Writes run up to 16 bytes past the text's end; out has that room.
+  char* o = out;
+  if (negative) *o++ = '-';
+  if (exponent > 15 || exponent < -3) {
+    o[0] = d[0];
+    o[1] = separator;
+    std::memcpy(o + 2, d + 1, 16);
+    o += count > 1 ? count + 1 : 1;
+    *o++ = 'E';
+    int shown = exponent - 1;
     if (shown < 0) {
-      out[o++] = '-';
+      *o++ = '-';
       shown = -shown;
     }
-    char exp[8];
-    int len = 0;
-    do {
-      exp[len++] = static_cast<char>('0' + shown % 10);
-      shown /= 10;
-    } while (shown);
-    while (len) out[o++] = exp[--len];
-  } else if (e > 0) {
-    for (int k = 0; k < e; ++k) out[o++] = k < count ? d[k] : '0';
-    if (count > e) {
-      out[o++] = separator;
-      for (int k = e; k < count; ++k) out[o++] = d[k];
+    // |shown| <= 4932: at most four digits.
+    const auto a = static_cast<std::uint32_t>(shown);
+    if (a >= 1000) {
+      WritePair(o, a / 100);
+      WritePair(o + 2, a % 100);
+      o += 4;
+    } else if (a >= 100) {
+      *o = static_cast<char>('0' + a / 100);
+      WritePair(o + 1, a % 100);
+      o += 3;
+    } else if (a >= 10) {
+      WritePair(o, a);
+      o += 2;
+    } else {
+      *o++ = static_cast<char>('0' + a);
     }
+  } else if (exponent > 0) {
+    // The first exponent digits, the trailing "0"s filling up a short D, then the
+    // separator and the rest when D is longer.
+    std::memcpy(o, d, 16);
+    o[exponent] = separator;
+    std::memcpy(o + exponent + 1, d + exponent, 16);
+    o += count > exponent ? count + 1 : exponent;
   } else {
-    out[o++] = '0';
-    out[o++] = separator;
-    for (int k = 0; k < -e; ++k) out[o++] = '0';
-    for (int k = 0; k < count; ++k) out[o++] = d[k];
+    o[0] = '0';
+    o[1] = separator;
+    std::memcpy(o + 2, "000", 3);
+    std::memcpy(o + 2 - exponent, d, 16);
+    o += 2 - exponent + count;
   }
-  return std::string(out, o);
+  return static_cast<int>(o - out);
 }
+
+}  // namespace
+
+NumberText FormatNumber(Extended v) { return FormatNumber(v, g_separator); }
+
+NumberText FormatNumber(Extended v, char separator) {
+  NumberText text;
+  text.size_ = static_cast<std::uint8_t>(FormatInto(text.text_, v, separator));
+  return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const NumberText& text) { return out << text.view(); }
 
 char DecimalSeparator() { return g_separator; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <iosfwd>
 #include <string_view>
 
 #include "core/extended.h"
@@ -21,13 +22,34 @@ namespace tobrin {
 //   "x", "-"  -> +0
 Extended ParseNumber(std::string_view text);
 
+// FormatNumber's text, held in place: formatting allocates nothing, and the
+// text goes wherever a std::string_view does (std::string(text) copies it).
+class NumberText {
+ public:
+  std::string_view view() const { return {text_, size_}; }
+  operator std::string_view() const { return view(); }
+  std::size_t size() const { return size_; }
+
+  friend bool operator==(const NumberText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  friend NumberText FormatNumber(Extended v, char separator);
+  // The longest text has 23 characters: a sign, 15 digits, the separator,
+  // "E-" and four digits. The writer copies 16 bytes at a time and may run
+  // that far past the end.
+  char text_[23 + 16];
+  std::uint8_t size_ = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberText& text);
+
 // Extended -> the general format with at most 15 significant digits:
 //   2.5 -> "2.5"    1E14 -> "100000000000000"    1E15 -> "1E15"
 //   0.0001 -> "0.0001"    0.00001 -> "1E-5"    -0 and subnormals -> "0"
 //   +-inf -> "INF", "-INF"    NaN -> "NAN"
 // The one-argument form writes the current decimal separator.
-std::string FormatNumber(Extended v);
-std::string FormatNumber(Extended v, char separator);
+NumberText FormatNumber(Extended v);
+NumberText FormatNumber(Extended v, char separator);
 
 // The process's decimal separator, "." until set.
 char DecimalSeparator();

@@ -75,6 +75,11 @@ void Write(std::string_view text) {
   }
 }
 
+void WriteLine(std::string_view text) {
+  Write(text);
+  Write("\n");
+}
+
 void FinishOutput() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     throw Failed("cannot write the output");
@@ -245,12 +250,12 @@ void RunParse(Input& input) {
 
 void RunFormat(Input& input) {
   if (input.FromStdin()) {
-    while (auto hex = input.Next()) Write(tobrin::FormatNumber(HexValue(*hex)) + '\n');
+    while (auto hex = input.Next()) WriteLine(tobrin::FormatNumber(HexValue(*hex)));
     return;
   }
   for (std::string_view hex : input.Arguments()) HexValue(hex);
   for (std::string_view hex : input.Arguments()) {
-    Write(tobrin::FormatNumber(HexValue(hex)) + '\n');
+    WriteLine(tobrin::FormatNumber(HexValue(hex)));
   }
 }
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bits.biasedExponent = se & 0x7FFF;
   const Extended v = FromBits(bits);
 
-  const std::string text = FormatNumber(v);
+  const std::string text(FormatNumber(v));
   if (text.empty() || text.size() > 23) std::abort();
   for (char c : text) {
     if (!std::strchr("0123456789-EINFA", c) && c != separator) std::abort();

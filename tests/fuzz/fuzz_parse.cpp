@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // smallest normal value reads back as a subnormal, which shows "0".)
   const ExtendedBits bits = BitsOf(v);
   if (bits.biasedExponent == 0 || bits.biasedExponent == 0x7FFF) return 0;
-  const std::string shown = FormatNumber(v);
+  const std::string shown(FormatNumber(v));
   const Extended back = ParseNumber(shown);  // may not fault: throws out of here
   if (BitsOf(back).biasedExponent == 0) return 0;
   if (FormatNumber(back) != shown) std::abort();
