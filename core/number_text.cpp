@@ -180,9 +180,11 @@ Extended ParseNumber(std::string_view text) {
   // A sign with nothing after it is not a number: "-" and "-x" read as +0.
   if (!consumed) return 0;
 
-  // Below 2^64 * 10^4912 < 1.19E4932, scaling up cannot overflow: only a
-  // long mantissa or a larger scale needs the flags read.
-  constexpr std::int64_t kSafeScale = 4912;
+  // A mantissa of up to 19 digits is below 10^19, and 10^19 * 10^4913 is
+  // still below the largest Extended, 1.19E4932: scaling it up that far
+  // cannot overflow. Only a longer mantissa or a larger scale needs the
+  // flags read.
+  constexpr std::int64_t kSafeScale = 4913;
   const std::int64_t scale = exponent + fraction;
   if (scale >= kScaleLimit) {
     v = std::numeric_limits<Extended>::infinity();
