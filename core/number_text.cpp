@@ -1,6 +1,5 @@
 #include "core/number_text.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <bit>
@@ -80,36 +79,42 @@ const char* GatherDigits(const char* p, const char* end, std::uint64_t& value) {
 
 constexpr std::uint64_t kMaxUint64 = std::numeric_limits<std::uint64_t>::max();
 
-// A mantissa of more than 19 digits, whole and fraction part: exactly while
-// the integer fits 64 bits, then one rounded Extended step per digit.
-Extended GatherLongMantissa(std::string_view whole, std::string_view fraction) {
-  std::uint64_t exact = 0;
-  std::size_t gathered = 0;
+// Past the 19th mantissa digit, where the integer may no longer fit: exactly
+// while it does, then one rounded Extended step per digit. Goes on from p,
+// in the fraction when `point`, and counts the fraction digits it reads.
+Extended GatherLongMantissa(const char*& p, const char* end, char separator, bool point,
+                            std::uint64_t exact, std::int64_t& fraction) {
   Extended v = 0;
   bool rounding = false;
-  for (std::string_view part : {whole, fraction}) {
-    // The first 19 digits always fit.
-    const std::size_t unchecked = std::min(part.size(), 19 - gathered);
-    GatherDigits(part.data(), part.data() + unchecked, exact);
-    gathered += unchecked;
-    for (const char c : part.substr(unchecked)) {
-      const unsigned d = c - '0';
-      if (rounding) {
-        v = v * 10 + d;
-      } else if (exact < kMaxUint64 / 10 || (exact == kMaxUint64 / 10 && d <= kMaxUint64 % 10)) {
-        exact = exact * 10 + d;
-      } else {
-        rounding = true;
-        v = static_cast<Extended>(exact);
-        fpu::ClearFlags(v);
-        v = v * 10 + d;
-      }
+  for (; p != end; ++p) {
+    const char c = *p;
+    if (!IsDigit(c)) {
+      if (point || !ActsAsPoint(c, separator)) break;
+      point = true;
+      continue;
     }
+    const unsigned d = c - '0';
+    if (rounding) {
+      v = v * 10 + d;
+    } else if (exact < kMaxUint64 / 10 || (exact == kMaxUint64 / 10 && d <= kMaxUint64 % 10)) {
+      exact = exact * 10 + d;
+    } else {
+      rounding = true;
+      v = static_cast<Extended>(exact);
+      fpu::ClearFlags(v);
+      v = v * 10 + d;
+    }
+    if (point) --fraction;
   }
   if (!rounding) return static_cast<Extended>(exact);
   // "1." followed by 4933 zeros overflows here although its value is 1.
   fpu::ThrowIfFaulted(v);
   return v;
+}
+
+// The end of the next `count` characters, or of the text if it is nearer.
+const char* Limit(const char* p, const char* end, std::ptrdiff_t count) {
+  return end - p > count ? p + count : end;
 }
 
 }  // namespace
@@ -132,30 +137,30 @@ Extended ParseNumber(std::string_view text) {
   }
 
   // Mantissa. Up to 19 digits always fit a 64-bit integer, where v * 10 + d
-  // is exact just as it is in the 64-bit significand, so they are gathered
-  // without a check; the rare longer mantissa is gathered again below.
+  // is exact just as it is in the 64-bit significand: they are gathered
+  // without a check, and a longer mantissa goes on from there below.
   std::uint64_t whole = 0;
-  const char* const wholeBegin = p;
-  p = GatherDigits(p, end, whole);
-  const char* const wholeEnd = p;
-  const char* fractionBegin = p;
+  const char* const mantissaBegin = p;
+  p = GatherDigits(p, Limit(p, end, 19), whole);
+  const std::ptrdiff_t wholeDigits = p - mantissaBegin;
+  bool point = false;
+  std::int64_t fraction = 0;
   if (p != end && ActsAsPoint(*p, separator)) {
-    fractionBegin = ++p;
-    p = GatherDigits(p, end, whole);
+    point = true;
+    const char* const fractionBegin = ++p;
+    p = GatherDigits(p, Limit(p, end, 19 - wholeDigits), whole);
+    fraction = -(p - fractionBegin);
   }
-  // Every fraction digit counts, however many: the scale it feeds
-  // saturates, so 300 zeros after the point followed by a 1 read as 1E-301.
-  const std::int64_t fraction = -(p - fractionBegin);
-  const std::int64_t digitCount = (wholeEnd - wholeBegin) - fraction;
-  bool consumed = p != wholeBegin;
+  bool consumed = p != mantissaBegin;
 
   Extended v;
   bool mayOverflow = false;
-  if (digitCount <= 19) [[likely]] {
+  if (p == end || !IsDigit(*p)) [[likely]] {
     v = static_cast<Extended>(whole);
   } else {
-    v = GatherLongMantissa({wholeBegin, static_cast<std::size_t>(wholeEnd - wholeBegin)},
-                           {fractionBegin, static_cast<std::size_t>(p - fractionBegin)});
+    // Every fraction digit counts, however many: the scale it feeds
+    // saturates, so 300 zeros after the point followed by a 1 read as 1E-301.
+    v = GatherLongMantissa(p, end, separator, point, whole, fraction);
     mayOverflow = true;
   }
 
@@ -186,17 +191,18 @@ Extended ParseNumber(std::string_view text) {
   // flags read.
   constexpr std::int64_t kSafeScale = 4913;
   const std::int64_t scale = exponent + fraction;
-  if (scale >= kScaleLimit) {
+  if (scale == 0) {
+  } else if (scale > -kScaleLimit && (scale < 0 || (scale <= kSafeScale && !mayOverflow))) {
+    // Dividing by powers of ten cannot overflow and underflow is silent.
+    v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(scale));
+  } else if (scale >= kScaleLimit) {
     v = std::numeric_limits<Extended>::infinity();
   } else if (scale <= -kScaleLimit) {
     v = 0;
-  } else if (scale > kSafeScale || (scale > 0 && mayOverflow)) {
+  } else {
     fpu::ClearFlags(v);
     v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(scale));
     fpu::ThrowIfFaulted(v);
-  } else if (scale != 0) {
-    // Dividing by powers of ten cannot overflow and underflow is silent.
-    v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(scale));
   }
   return negative ? -v : v;
 }
@@ -262,21 +268,22 @@ struct FixedPoint {
 
 // m * 2^(binaryExponent - 63) multiplied by the exact 10^s, rounded to 64
 // significant bits with ties to even: the one rounded multiplication that
-// ScaleByPowerOfTen does for 0 <= s <= 27, without the floating-point unit.
+// ScaleByPowerOfTen does for 1 <= s <= 27, without the floating-point unit.
 // The caller keeps the product in [2^56, 2^64).
 FixedPoint MultiplyByExactPowerOfTen(std::uint64_t m, int binaryExponent, int s) {
-  const u128 product = u128{m} * kPowersOfFive[s];  // 2^63 <= product < 2^127
+  assert(s >= 1 && s <= kLargestExactPower);
+  // 5 * 2^63 <= product < 2^127: 2 to 63 bits below the top 64 are rounded off.
+  const u128 product = u128{m} * kPowersOfFive[s];
   const auto high = static_cast<std::uint64_t>(product >> 64);
-  int dropped = high == 0 ? 0 : 64 - std::countl_zero(high);  // bits below the top 64
-  auto significand = static_cast<std::uint64_t>(product >> dropped);
-  if (dropped > 0) {
-    const u128 rest = product & ((u128{1} << dropped) - 1);
-    const u128 half = u128{1} << (dropped - 1);
-    if (rest > half || (rest == half && (significand & 1))) {
-      if (++significand == 0) {
-        significand = std::uint64_t{1} << 63;
-        ++dropped;
-      }
+  const auto low = static_cast<std::uint64_t>(product);
+  int dropped = 64 - std::countl_zero(high);
+  auto significand = (low >> dropped) | (high << (64 - dropped));
+  const std::uint64_t rest = low & ((std::uint64_t{1} << dropped) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+  if (rest > half || (rest == half && (significand & 1))) {
+    if (++significand == 0) {
+      significand = std::uint64_t{1} << 63;
+      ++dropped;
     }
   }
   // The value is significand * 2^(dropped + binaryExponent - 63 + s).

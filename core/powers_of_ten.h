@@ -12,21 +12,46 @@ extern const Extended kPowersOfTen[32];
 extern const Extended kPowersOfTen32[16];   // [0] unused (1), [j] = 10^(32j)
 extern const Extended kPowersOfTen512[10];  // [0] unused (1), [k] = 10^(512k)
 
+#if TOBRIN_SOFT_EXTENDED
+inline void MultiplyBySmallPowerOfTen(Extended& v, std::uint32_t n) { v *= kPowersOfTen[n]; }
+inline void DivideBySmallPowerOfTen(Extended& v, std::uint32_t n) { v /= kPowersOfTen[n]; }
+#else
+// 10^0 to 10^22 are exact doubles, and the x87 multiplies or divides by a
+// double in memory in one instruction, where loading an 80-bit operand takes
+// several: the same product or quotient, sooner.
+inline constexpr double kPowersOfTenAsDoubles[23] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline void MultiplyBySmallPowerOfTen(Extended& v, std::uint32_t n) {
+  if (n < 23) {
+    v *= kPowersOfTenAsDoubles[n];
+  } else {
+    v *= kPowersOfTen[n];
+  }
+}
+inline void DivideBySmallPowerOfTen(Extended& v, std::uint32_t n) {
+  if (n < 23) {
+    v /= kPowersOfTenAsDoubles[n];
+  } else {
+    v /= kPowersOfTen[n];
+  }
+}
+#endif
+
 // Multiplies v by 10^s (divides for s < 0), |s| < 5120, in at most three
 // rounded steps: 10^(|s| mod 32), then 10^(32((|s| div 32) mod 16)), then
 // 10^(512(|s| div 512)). s = -4965 divides by 1E5, then 1E352, then 1E4608.
 // Overflow shows in the x87 flags; the caller checks them.
 inline Extended ScaleByPowerOfTen(Extended v, std::int32_t s) {
   const std::uint32_t a = s < 0 ? -static_cast<std::uint32_t>(s) : s;
-  const Extended small = kPowersOfTen[a % 32];
   const std::uint32_t middle = (a / 32) % 16;
   const std::uint32_t large = a / 512;
   if (s > 0) {
-    v *= small;
+    MultiplyBySmallPowerOfTen(v, a % 32);
     if (middle) v *= kPowersOfTen32[middle];
     if (large) v *= kPowersOfTen512[large];
   } else {
-    v /= small;
+    DivideBySmallPowerOfTen(v, a % 32);
     if (middle) v /= kPowersOfTen32[middle];
     if (large) v /= kPowersOfTen512[large];
   }
