@@ -374,18 +374,19 @@ int FormatInto(char* out, Extended v, char separator) {
 
   const auto [digits18, e] = EighteenDigitsOf(v, negative, biased - 16383, significand);
 
-  // Round to 15 digits half up on the 16th digit alone: the 17th and 18th
-  // are dropped first.
-  std::uint64_t digits = (digits18 / 100 + 5) / 10;
+  // D's first 7 and next 8 digits, worked out side by side, rounded to 15
+  // digits half up on the 16th digit alone (the 17th and 18th play no part).
+  auto high = static_cast<std::uint32_t>(digits18 / 100'000'000'000);
+  const std::uint64_t thousands = digits18 / 1000;
+  auto low = static_cast<std::uint32_t>(thousands - std::uint64_t{high} * 100'000'000);
   int exponent = e;
-  if (digits == 1'000'000'000'000'000) {
-    digits = 100'000'000'000'000;
-    ++exponent;
+  if (digits18 - thousands * 1000 >= 500 && ++low == 100'000'000) {
+    low = 0;
+    if (++high == 10'000'000) {
+      high = 1'000'000;
+      ++exponent;
+    }
   }
-  // The 15 digits at d[0..14], as a 7-digit and an 8-digit half that are
-  // worked out side by side; the first digit is never "0".
-  const auto high = static_cast<std::uint32_t>(digits / 100'000'000);
-  const auto low = static_cast<std::uint32_t>(digits % 100'000'000);
   const std::uint64_t highWord = EightDigitsLittleEndian(high);
   const std::uint64_t lowWord = EightDigitsLittleEndian(low);
   // The digits are followed by more "0"s, so that every copy below can take

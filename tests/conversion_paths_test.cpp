@@ -257,6 +257,23 @@ TEST_F(ConversionPathsTest, FormatIntegersWithEveryCountOfTrailingZeros) {
   }
 }
 
+TEST_F(ConversionPathsTest, FormatCarriesFromTheLastEightDigitsIntoTheFirstSeven) {
+  // The 15 digits are two halves: rounding up 99999999 in the second
+  // carries into the first, and 9999999 there into the exponent.
+  for (int k = 0; k < 400; ++k) {
+    const std::string first = k % 50 == 0 ? "9999999" : std::to_string(Between(1'000'000, 9'999'999));
+    for (const char* rest : {"99999999", "99999998"}) {
+      for (const char* next : {"5", "4", "49", "51", "500", "499"}) {
+        const std::string text = first + rest + next;
+        for (const std::string& shown : {text, text.substr(0, 1) + "." + text.substr(1) + "E-" +
+                                                   std::to_string(Between(1, 4900))}) {
+          ExpectFormatsAsStepByStep(ParseNumber(shown));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ConversionPathsTest, FormatRandomBitsOverTheWholeRange) {
   for (int k = 0; k < 40000; ++k) {
     ExpectFormatsAsStepByStep(
