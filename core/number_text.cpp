@@ -123,17 +123,20 @@ Extended ParseNumber(std::string_view text) {
   const char separator = g_separator;
   const char* p = text.data();
   const char* const end = p + text.size();
-  while (p != end && *p == ' ') ++p;
   bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
-  // What the display shows as an infinity reads as one, also with keys
-  // typed after it ("INF." after "INF" and the point key).
-  if (end - p >= 3 && p[0] == 'I' && p[1] == 'N' && p[2] == 'F') {
-    const Extended inf = std::numeric_limits<Extended>::infinity();
-    return negative ? -inf : inf;
+  // Most texts begin with their first digit.
+  if (p != end && !IsDigit(*p)) {
+    while (p != end && *p == ' ') ++p;
+    if (p != end && (*p == '+' || *p == '-')) {
+      negative = *p == '-';
+      ++p;
+    }
+    // What the display shows as an infinity reads as one, also with keys
+    // typed after it ("INF." after "INF" and the point key).
+    if (end - p >= 3 && p[0] == 'I' && p[1] == 'N' && p[2] == 'F') {
+      const Extended inf = std::numeric_limits<Extended>::infinity();
+      return negative ? -inf : inf;
+    }
   }
 
   // Mantissa. Up to 19 digits always fit a 64-bit integer, where v * 10 + d
@@ -141,7 +144,12 @@ Extended ParseNumber(std::string_view text) {
   // without a check, and a longer mantissa goes on from there below.
   std::uint64_t whole = 0;
   const char* const mantissaBegin = p;
-  p = GatherDigits(p, Limit(p, end, 19), whole);
+  // Most whole parts are one digit: taken alone, it spares the next eight
+  // bytes a look that would fail at the point.
+  if (p != end && IsDigit(*p)) {
+    whole = static_cast<unsigned char>(*p++) - '0';
+    p = GatherDigits(p, Limit(p, end, 18), whole);
+  }
   const std::ptrdiff_t wholeDigits = p - mantissaBegin;
   bool point = false;
   std::int64_t fraction = 0;
