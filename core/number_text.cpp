@@ -200,8 +200,12 @@ Extended ParseNumber(std::string_view text) {
   constexpr std::int64_t kSafeScale = 4913;
   const std::int64_t scale = exponent + fraction;
   if (scale == 0) {
+  } else if (scale < 0 && scale > -32) {
+    // A fraction such as "0.5": one division, the commonest scaling.
+    DivideBySmallPowerOfTen(v, static_cast<std::uint32_t>(-scale));
   } else if (scale > -kScaleLimit && (scale < 0 || (scale <= kSafeScale && !mayOverflow))) {
-    // Dividing by powers of ten cannot overflow and underflow is silent.
+    // No flags to read: dividing cannot overflow, underflow is silent, and
+    // a short mantissa scaled up this far stays finite.
     v = ScaleByPowerOfTen(v, static_cast<std::int32_t>(scale));
   } else if (scale >= kScaleLimit) {
     v = std::numeric_limits<Extended>::infinity();
