@@ -280,10 +280,14 @@ struct FixedPoint {
 
 // m * 2^(binaryExponent - 63) multiplied by the exact 10^s, rounded to 64
 // significant bits with ties to even: the one rounded multiplication that
-// ScaleByPowerOfTen does for 1 <= s <= 27, without the floating-point unit.
+// ScaleByPowerOfTen does for 0 <= s <= 27, without the floating-point unit.
 // The caller keeps the product in [2^56, 2^64).
 FixedPoint MultiplyByExactPowerOfTen(std::uint64_t m, int binaryExponent, int s) {
-  assert(s >= 1 && s <= kLargestExactPower);
+  assert(s >= 0 && s <= kLargestExactPower);
+  if (s == 0) {  // times 1: exact
+    assert(binaryExponent >= 0 && binaryExponent <= 63);
+    return {m, 63 - binaryExponent};
+  }
   // 5 * 2^63 <= product < 2^127: 2 to 63 bits below the top 64 are rounded off.
   const u128 product = u128{m} * kPowersOfFive[s];
   const auto high = static_cast<std::uint64_t>(product >> 64);
