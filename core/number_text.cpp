@@ -1,8 +1,8 @@
 #include "core/number_text.h"
 
 #include <array>
-#include <cassert>
 #include <bit>
+#include <cassert>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -59,8 +59,9 @@ bool EightDigits(std::uint64_t word) {
           (((word + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
 }
 
-// Appends the run of digits at p to value (modulo 2^64: callers count the
-// digits and gather again past 19) and returns the end of the run.
+// Appends the digits from p up to the first other character or `end` to
+// value, and returns where they stop. Callers pass at most 19 digits, which
+// always fit.
 const char* GatherDigits(const char* p, const char* end, std::uint64_t& value) {
   std::uint64_t v = value;
   while (end - p >= 8) {
@@ -199,10 +200,11 @@ Extended ParseNumber(std::string_view text) {
   // flags read.
   constexpr std::int64_t kSafeScale = 4913;
   const std::int64_t scale = exponent + fraction;
-  if (scale == 0) {
-  } else if (scale < 0 && scale > -32) {
+  if (scale < 0 && scale > -32) {
     // A fraction such as "0.5": one division, the commonest scaling.
     DivideBySmallPowerOfTen(v, static_cast<std::uint32_t>(-scale));
+  } else if (scale == 0) {
+    // An integer: nothing to scale.
   } else if (scale > -kScaleLimit && (scale < 0 || (scale <= kSafeScale && !mayOverflow))) {
     // No flags to read: dividing cannot overflow, underflow is silent, and
     // a short mantissa scaled up this far stays finite.
