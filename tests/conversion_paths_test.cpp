@@ -211,7 +211,9 @@ std::uint64_t InverseModulo2To64(std::uint64_t odd) {
 
 TEST_F(ConversionPathsTest, FormatProductsThatTieBetweenTwoExtendeds) {
   // A significand whose product with 5^s has exactly one half below its top
-  // 64 bits: the rounding of the scaled value to 64 bits is a tie.
+  // 64 bits: the rounding of the scaled value to 64 bits is a tie. Which way
+  // a tie goes cannot show in the text here (D would have to end in 499 and
+  // be even), so this guards the arithmetic around the half, not the rule.
   __extension__ using u128 = unsigned __int128;
   std::uint64_t five = 1;
   for (int s = 1; s <= 27; ++s) {
