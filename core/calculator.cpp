@@ -1,5 +1,6 @@
 #include "core/calculator.h"
 
+#include "core/faults.h"
 #include "core/fpu.h"
 #include "core/number_text.h"
 
@@ -62,11 +63,15 @@ void Calculator::ButtonEqualsClick() {
       symbol = '*';
       break;
     case kDivide:
-      // A zero divisor of either sign shows 0 rather than dividing.
-      Accumulator = Operand != 0 ? fpu::Divide(a, Operand) : Extended{0};
+      // Tested rather than left to the arithmetic: 0/0 would be reported as
+      // an invalid operation, and the user divided by zero.
+      if (Operand == 0) throw EZeroDivide();
+      Accumulator = fpu::Divide(a, Operand);
       symbol = '/';
       break;
-    default:  // nothing pending yet: "=" shows the accumulator as it is
+    default:
+      // Nothing pending yet: add, so that the tape line "0+5=5" is true.
+      Accumulator = fpu::Add(a, Operand);
       break;
   }
   const NumberText result = FormatNumber(Accumulator);

@@ -34,8 +34,10 @@ enum : std::int32_t { kNoOp = 0, kAdd = 1, kSubtract = 2, kMultiply = 3, kDivide
 // back with ParseNumber, so values that pass through the display are rounded
 // to 15 digits while Accumulator and Operand keep full precision.
 //
-// A key that faults (EOverflow, EInvalidOp) throws at the faulting step: what
-// it did before stays done, nothing after happens.
+// A key that faults (EOverflow, EInvalidOp, EZeroDivide) throws at the
+// faulting step: what it did before stays done, nothing after happens. A
+// division by zero and the root of a negative number are faults, never a
+// number shown as if it were the answer.
 class Calculator {
  public:
   explicit Calculator(Host& host) : host_(host) {}

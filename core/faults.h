@@ -5,9 +5,10 @@
 
 namespace tobrin {
 
-// The fault family the calculator can raise. Only EOverflow and EInvalidOp
-// occur in practice: "=" and "inv" never divide by zero, and underflow is
-// gradual and silent. The others exist so that a status word is always mapped.
+// The fault family the calculator can raise: EOverflow, EInvalidOp (also the
+// square root of a negative number) and EZeroDivide, which "=" and "inv"
+// raise themselves on a zero divisor before dividing. Underflow is gradual
+// and silent; EUnderflow exists so that a status word is always mapped.
 class Exception : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

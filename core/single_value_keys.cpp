@@ -3,6 +3,7 @@
 // flags and the tape as they are.
 
 #include "core/calculator.h"
+#include "core/faults.h"
 #include "core/fpu.h"
 #include "core/number_text.h"
 
@@ -22,13 +23,9 @@ void Calculator::ButtonPlusMinusClick() {
 }
 
 void Calculator::ButtonSQRTClick() {
-  Extended v = ParseNumber(host_.DisplayText());
-  if (!(v >= 0)) {
-    // The root of a negative number is taken of its shown absolute value,
-    // i.e. after rounding to 15 digits, never as an invalid operation.
-    ButtonPlusMinusClick();
-    v = ParseNumber(host_.DisplayText());
-  }
+  const Extended v = ParseNumber(host_.DisplayText());
+  // -0 is not below zero: its root is -0, shown as "0".
+  if (v < 0) throw EInvalidOp();
   host_.SetDisplayText(FormatNumber(SquareRoot(v)));
 }
 
@@ -38,8 +35,10 @@ void Calculator::ButtonPercentClick() {
 
 void Calculator::ButtonINVClick() {
   const Extended v = ParseNumber(host_.DisplayText());
+  // Zero of either sign, the empty display included.
+  if (v == 0) throw EZeroDivide();
   // 1 / v overflows for subnormal v ("1E-4940").
-  host_.SetDisplayText(FormatNumber(v != 0 ? fpu::Divide(1, v) : v));
+  host_.SetDisplayText(FormatNumber(fpu::Divide(1, v)));
 }
 
 void Calculator::ButtonPIClick() { host_.SetDisplayText("3.14159265358979"); }

@@ -48,6 +48,7 @@ struct Run {
   const char* keys;
   const char* display;
   std::vector<std::string> tape;
+  std::vector<std::string> faults = {};  // "<key index>: <box text>"
 };
 
 void PrintTo(const Run& run, std::ostream* os) { *os << '"' << run.keys << '"'; }
@@ -58,13 +59,19 @@ TEST_P(KeyRunTest, DisplayAndTape) {
   Press(GetParam().keys);
   EXPECT_EQ(host.display, GetParam().display);
   EXPECT_EQ(host.tape, GetParam().tape);
-  EXPECT_TRUE(faults.empty());
+  EXPECT_EQ(faults, GetParam().faults);
 }
+
+constexpr const char* kZeroDivide = "Floating point division by zero.";
+constexpr const char* kInvalid = "Invalid floating point operation.";
 
 INSTANTIATE_TEST_SUITE_P(Entry, KeyRunTest, ::testing::Values(
     Run{"7 + 5 =", "12", {"7+5=12"}},
     Run{"=", "0", {"0+0=0"}},                      // the empty display reads as 0
-    Run{"5 =", "0", {"0+5=0"}},                    // nothing pending: accumulator shown
+    // Nothing pending yet: "=" adds, as its tape line says (it used to show
+    // the accumulator, 0, under the false line "0+5=0").
+    Run{"5 =", "5", {"0+5=5"}},
+    Run{"5 = =", "10", {"0+5=5", "5+5=10"}},
     Run{"0 0 7", "7", {}},                         // a lone 0 is replaced
     Run{"0 0", "0", {}},
     Run{".", ".", {}},
@@ -84,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"9 - 1 2 =", "-3", {"9-12=-3"}},
     Run{"6 * 7 =", "42", {"6*7=42"}},
     Run{"1 / 3 =", "0.333333333333333", {"1/3=0.333333333333333"}},
-    Run{"5 / 0 =", "0", {"5/0=0"}},                // no division by zero
-    Run{"5 / 0 +/- =", "0", {"5/0=0"}},            // nor by negative zero
+    // A zero divisor is a fault; it used to show 0 and write "5/0=0".
+    Run{"5 / 0 =", "0", {}, {"3: Floating point division by zero."}},
+    Run{"5 / 0 +/- =", "0", {}, {"4: Floating point division by zero."}},  // -0 too
+    Run{"/ =", "", {}, {"1: Floating point division by zero."}},         // 0/0 too
     Run{"2 + 3 = c 4 =", "4", {"0+4=4"}},          // c keeps the pending operation
     Run{"2 + 3 = c", "", {}},
     Run{"1 / 3 = * 3 =", "0.999999999999999",      // the display carries 15 digits
@@ -99,14 +108,19 @@ INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
     Run{"+/-", "0", {}},                           // -0 prints as 0
     Run{"0 +/-", "0", {}},
     Run{"2 +/-", "-2", {}},
-    Run{"2 +/- sqt", "1.4142135623731", {}},       // the root of the shown absolute value
+    // The root of a negative number is invalid; it used to be the root of
+    // the absolute value, 1.4142135623731, shown as if it were the answer.
+    Run{"2 +/- sqt", "-2", {}, {"2: Invalid floating point operation."}},
+    Run{"1 0{49} +/- sqt", "-1E49", {}, {"51: Invalid floating point operation."}},
     Run{"2 sqt 5", "1.41421356237315", {}},        // the root stays an open entry
     Run{"1 + 1 = sqt 5", "5", {"1+1=2"}},          // unless a result was shown
     Run{"5 0 %", "0.5", {}},
     Run{"5 0 % + 1 =", "1.5", {"0.5+1=1.5"}},
     Run{"2 + 5 0 % =", "2.5", {"2+0.5=2.5"}},      // a plain scaling, not a markup
-    Run{"0 inv", "0", {}},
-    Run{"inv", "0", {}},
+    // The reciprocal of zero is a fault; it used to show 0.
+    Run{"0 inv", "0", {}, {"1: Floating point division by zero."}},
+    Run{"inv", "", {}, {"0: Floating point division by zero."}},
+    Run{". inv", ".", {}, {"1: Floating point division by zero."}},
     Run{"4 inv", "0.25", {}},
     Run{"3 inv", "0.333333333333333", {}},
     Run{"pi", "3.14159265358979", {}},
@@ -115,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
     Run{"e", "2.71828182845905", {}},
     Run{"2 + 3 = sqt =", "8", {"2+3=5", "5+3=8"}}, // single-value keys leave "=" alone
     Run{"1 0{49} inv", "1E-49", {}},
-    Run{"1 0{49} +/- sqt", "3.16227766016838E24", {}}
+    Run{"1 0{49} sqt", "3.16227766016838E24", {}}
 ));
 
 TEST_F(CalculatorTest, StateAfterKeys) {
@@ -189,7 +203,7 @@ TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
       {std::string(inf) + " / " + inf + " =", "Invalid floating point operation.", "1E49999"},
       {std::string(inf) + " + " + inf + " =", "", "INF"},  // inf + inf is inf: no fault
       {std::string(inf) + " * 2 =", "", "INF"},
-      {std::string(inf) + " +/- sqt", "", "INF"},          // the root of |-inf|
+      {std::string(inf) + " +/- sqt", "Invalid floating point operation.", "-INF"},
       // Keys typed after a shown infinity keep it one: "-INF.5" reads as -inf.
       {std::string(inf) + " +/- . 5 +/-", "", "INF"},
       {std::string(inf) + " . 7 * 2 =", "", "INF"},
@@ -207,24 +221,102 @@ TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
   }
 }
 
-TEST_F(CalculatorTest, ReadingAnOversizedDisplayChangesNothing) {
-  // The display can hold such a text: "1E49" with "33" typed after it.
-  for (const char* key : {"+", "=", "+/-", "sqt", "%", "inv"}) {
-    SCOPED_TRACE(key);
+// A zero divisor faults at "="'s arithmetic step: the operand that step 1
+// read stays captured, everything else is as the key found it, and a further
+// "=" faults again until an operation key (or "c", or the point) re-reads
+// the display.
+TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
+  const struct {
+    const char* name;
+    const char* keys;  // the last key is the failing "="
+  } rows[] = {
+      {"typed zero", "5 / 0 ="},
+      {"zero with a point, PointEntered kept", "5 / 0 . ="},
+      {"0/0 after c, ResultShown kept", "8 / 2 = c ="},
+      {"result as the dividend", "7 + 1 = / 0 ="},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fpu::Init();
+    SetDecimalSeparator('.');
     TextHost h;
     Calculator c(h);
-    h.display = "1E4933";
+    auto keys = Keys(row.keys);
+    keys.pop_back();
+    for (const std::string& key : keys) ASSERT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+    const std::string accumulator = ToHex(c.Accumulator);
+    const std::string display = h.display;
+    const auto tape = h.tape;
+    const int scrolls = h.scrollRequests;
+    const bool resultShown = c.ResultShown, pointEntered = c.PointEntered;
+
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(tobrin::Press(c, &Calculator::ButtonEqualsClick), kZeroDivide);
+      EXPECT_EQ(ToHex(c.Accumulator), accumulator);
+      EXPECT_EQ(c.PendingOp, kDivide);
+      EXPECT_EQ(c.Operand, 0);
+      EXPECT_TRUE(c.OperandCaptured);
+      EXPECT_EQ(c.ResultShown, resultShown);
+      EXPECT_EQ(c.PointEntered, pointEntered);
+      EXPECT_EQ(h.display, display);
+      EXPECT_EQ(h.tape, tape);
+      EXPECT_EQ(h.scrollRequests, scrolls);
+    }
+    // An operation key reads the display again and the calculator goes on.
+    for (const std::string& key : Keys("+ 2 =")) {
+      EXPECT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+    }
+    EXPECT_EQ(h.tape.back(), "0+2=2");
+  }
+}
+
+TEST_F(CalculatorTest, RootOfNegativeZeroIsZero) {
+  host.display = "-0";
+  Press("sqt");
+  EXPECT_TRUE(faults.empty());
+  EXPECT_EQ(host.display, "0");
+}
+
+// A key that faults before it writes anything leaves the display, the tape
+// and the whole state as they were.
+TEST_F(CalculatorTest, FaultBeforeAnyChangeChangesNothing) {
+  const struct {
+    const char* display;
+    const char* key;
+    const char* fault;
+  } rows[] = {
+      // The display can hold a text beyond the range: "1E49" with "33" typed after it.
+      {"1E4933", "+", "Floating point overflow."},
+      {"1E4933", "=", "Floating point overflow."},
+      {"1E4933", "+/-", "Floating point overflow."},
+      {"1E4933", "sqt", "Floating point overflow."},
+      {"1E4933", "%", "Floating point overflow."},
+      {"1E4933", "inv", "Floating point overflow."},
+      // The display keeps its text: it is not rewritten with its negation.
+      {"-2", "sqt", kInvalid},
+      {"-1E-4940", "sqt", kInvalid},
+      {"0", "inv", kZeroDivide},
+      {"", "inv", kZeroDivide},
+      {"0.", "inv", kZeroDivide},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.display) + " " + row.key);
+    TextHost h;
+    Calculator c(h);
+    h.display = row.display;
     c.PendingOp = kSubtract;
     c.Accumulator = 7;
     c.PointEntered = true;
-    const auto fault = tobrin::Press(c, FindKey(key)->operation);
-    EXPECT_EQ(fault, "Floating point overflow.");
-    EXPECT_EQ(h.display, "1E4933");
+    c.ResultShown = true;
+    const auto fault = tobrin::Press(c, FindKey(row.key)->operation);
+    EXPECT_EQ(fault, row.fault);
+    EXPECT_EQ(h.display, row.display);
     EXPECT_EQ(c.PendingOp, kSubtract);
     EXPECT_EQ(c.Accumulator, 7);
     EXPECT_EQ(c.Operand, 0);
     EXPECT_FALSE(c.OperandCaptured);
     EXPECT_TRUE(c.PointEntered);
+    EXPECT_TRUE(c.ResultShown);
     EXPECT_TRUE(h.tape.empty());
   }
 }

@@ -76,8 +76,14 @@ TEST(TobrinKeys, Runs) {
        "display: 11\ntape: 2+3=5\ntape: 5+3=8\ntape: 8+3=11\n"},
       {"keys from stdin", {}, "2 +\n3\t=\n", "display: 5\ntape: 2+3=5\n"},
       {"no keys at all", {}, "", "display: \n"},
-      {"trace", {"--trace", "1", "+/-", "sqt"}, "",
-       "1 => 1\n+/- => -1\nsqt => 1\ndisplay: 1\n"},
+      {"trace, the root of a negative number faults", {"--trace", "1", "+/-", "sqt"}, "",
+       "1 => 1\n+/- => -1\nfault: Invalid floating point operation.\nsqt => -1\n"
+       "display: -1\n"},
+      {"division by zero faults", {"5", "/", "0", "=", "inv"}, "",
+       "fault: Floating point division by zero.\nfault: Floating point division by zero.\n"
+       "display: 0\n"},
+      {"equals with nothing pending adds", {"5", "=", "="}, "",
+       "display: 10\ntape: 0+5=5\ntape: 5+5=10\n"},
       {"separator", {"--separator", ",", "5", "/", "2", "="}, "", "display: 2,5\ntape: 5/2=2,5\n"},
       {"overflow fault, then the run goes on", overflow, "",
        "fault: Floating point overflow.\nfault: Floating point overflow.\n"

@@ -132,12 +132,11 @@ class WindowTest : public FormTest {
     QTest::newRow("7 + 5 =") << "7 + 5 =" << "12" << QStringList{"7+5=12"};
     QTest::newRow("2 + 3 = = =") << "2 + 3 = = =" << "11"
                                  << QStringList{"2+3=5", "5+3=8", "8+3=11"};
-    QTest::newRow("5 / 0 =") << "5 / 0 =" << "0" << QStringList{"5/0=0"};
-    QTest::newRow("0 inv") << "0 inv" << "0" << QStringList{};
-    QTest::newRow("2 +/- sqt") << "2 +/- sqt" << "1.4142135623731" << QStringList{};
+    QTest::newRow("2 sqt") << "2 sqt" << "1.4142135623731" << QStringList{};
     QTest::newRow("5 0 % ce pi") << "5 0 % ce pi" << "3.14159265358979" << QStringList{};
-    // Nothing pending: "=" shows the accumulator; the second point is not read.
-    QTest::newRow("e . 1 =") << "e . 1 =" << "0" << QStringList{"0+2.71828182845905=0"};
+    // Nothing pending: "=" adds to 0; the second point is not read.
+    QTest::newRow("e . 1 =") << "e . 1 =" << "2.71828182845905"
+                             << QStringList{"0+2.71828182845905=2.71828182845905"};
     QTest::newRow("9 - 1 2 = c") << "9 - 1 2 = c" << "" << QStringList{};
     QTest::newRow("every digit") << "1 2 3 4 5 6 7 8 9 0 * 2 =" << "2469135780"
                                  << QStringList{"1234567890*2=2469135780"};
@@ -207,6 +206,12 @@ class WindowTest : public FormTest {
                                                << "Floating point overflow." << "1E-4940" << 0;
     QTest::newRow("display beyond the range") << "1 0{49} +/- +/- 3 3 +"
                                               << "Floating point overflow." << "1E4933" << 0;
+    QTest::newRow("division by zero") << "7 + 1 = / 0 =" << "Floating point division by zero."
+                                      << "0" << 1;
+    QTest::newRow("reciprocal of zero") << "0 inv" << "Floating point division by zero." << "0"
+                                        << 0;
+    QTest::newRow("root of a negative number") << "2 +/- sqt"
+                                               << "Invalid floating point operation." << "-2" << 0;
   }
 
   void faultBoxes() {
@@ -315,9 +320,9 @@ class WindowTest : public FormTest {
 
   void noBoxWithoutAFault() {
     BoxCloser closer;
-    ClickKeys(*form_, "5 / 0 = 0 inv");
+    ClickKeys(*form_, "5 / 2 = 4 inv c 9 sqt");
     QVERIFY(!closer.box().seen);
-    QCOMPARE(form_->ReadOut->text(), QString("0"));
+    QCOMPARE(form_->ReadOut->text(), QString("3"));
   }
 
   void localeChangeReadsTheSeparatorAgain() {

@@ -1,5 +1,6 @@
-// Random key runs through the engine: the only faults are EOverflow and
-// EInvalidOp, and after every key the state holds what the engine promises.
+// Random key runs through the engine: the only faults are overflow, division
+// by zero and invalid operations, a fault changes neither the display nor the
+// tape, and after every key the state holds what the engine promises.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,10 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size; ++i) {
     const Key& key = keys[data[i] % keys.size()];
     const std::size_t lines = host.tape.size();
+    const std::string display = host.display;
     const auto fault = Press(calc, key.operation);
     if (fault) {
-      Check(*fault == "Floating point overflow." || *fault == "Invalid floating point operation.");
-      Check(host.tape.size() == lines);
+      Check(*fault == "Floating point overflow." || *fault == "Floating point division by zero." ||
+            *fault == "Invalid floating point operation.");
+      Check(host.tape.size() == lines && host.display == display);
     } else if (key.caption == "=") {
       // One line, ending in the result that the display shows.
       Check(host.tape.size() == lines + 1);
