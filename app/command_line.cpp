@@ -23,7 +23,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
-      "Qt's own options, such as -platform and -style, work as usual.");
+      "Qt's own options, such as -platform and -style, work as usual.\n"
+      "\n"
+      "Keys: digits, + - * / = % and the decimal separator press their buttons;\n"
+      "Enter is =, Backspace and Delete clear the entry (ce), Escape clears all (c).");
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version({"v", "version"}, "Show the version and exit.");

@@ -24,7 +24,7 @@ std::string_view PadButton(int key) {
     case Qt::Key_Return:
       return "=";
     case Qt::Key_Delete:  // the decimal key with Num Lock off
-      return "c";
+      return "ce";
     default:  // with Num Lock off the other pad keys move the cursor
       return "";
   }
@@ -62,11 +62,13 @@ int DigitRowOfUsCharacter(int key) {
 
 }  // namespace
 
-std::string_view ButtonForKey(const KeyPress& press) {
+std::string_view ButtonForKey(const KeyPress& press, char separator) {
   if (press.modifiers & Qt::KeypadModifier) return PadButton(press.key);
   switch (press.key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
+      return "ce";
+    case Qt::Key_Escape:
       return "c";
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -77,11 +79,18 @@ std::string_view ButtonForKey(const KeyPress& press) {
       return "-";
     case Qt::Key_Asterisk:
       return "*";
+    case Qt::Key_Slash:
+      return "/";
     case Qt::Key_Equal:
       return "=";
+    case Qt::Key_Percent:
+      return "%";
     default:
       break;
   }
+  // Qt names a key that types an ASCII character by that character's code.
+  if (press.key == static_cast<unsigned char>(separator)) return ".";
+  if (press.key == Qt::Key_Period || press.key == Qt::Key_Comma) return "";
   if (press.digitRow >= 0 && press.digitRow <= 9) return kDigits[press.digitRow];
   return "";
 }

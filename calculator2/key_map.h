@@ -7,25 +7,32 @@
 namespace tobrin {
 
 // A key-down as the key map sees it. The main keyboard is read two ways: by
-// the character the user's layout types, for "+", "-", "*" and "=", and by
-// position for the digit row, so that every layout enters its digits
-// whatever that row types (on AZERTY the "1" key types "&" unshifted).
+// the character the user's layout types, for the operators, "%" and the
+// decimal separator, and by position for the rest of the digit row, so that
+// every layout enters its digits whatever that row types (on AZERTY the "1"
+// key types "&" unshifted).
 struct KeyPress {
   int key;                          // Qt::Key: what the layout typed with the modifiers held
   Qt::KeyboardModifiers modifiers;  // only KeypadModifier matters
   int digitRow;                     // 0-9: the top-row key of that digit; -1: any other key
 };
 
-// The caption of the button that a key-down clicks, or "" for none:
+// The caption of the button that a key-down clicks, or "" for none.
+// `separator` is the decimal separator the display writes ('.' or ',').
 //   1. the numeric pad: its digits, "*", "+", "-", "/", "." (also ","),
-//      Enter "=", and Delete (Num Lock off) "c";
-//   2. Backspace and Delete "c", Enter "=";
-//   3. a key that types "+", "-", "*" or "=" clicks that button;
-//   4. a key of the top digit row enters its digit, whatever it types;
-//   5. anything else clicks nothing.
-// US: Shift+8 ("*") is "*", Shift+5 ("%") is 5, "_", "." and "/" do nothing.
-// German: "+" is "+", Shift+"+" ("*") is "*", Shift+0 ("=") is "=".
-std::string_view ButtonForKey(const KeyPress& press);
+//      Enter "=", and Delete (Num Lock off) "ce";
+//   2. Backspace and Delete "ce" (a typo must not cost the tape), Escape "c",
+//      Enter "=";
+//   3. a key that types "+", "-", "*", "/", "=" or "%" clicks that button;
+//   4. a key that types `separator` clicks "."; one that types the other of
+//      "." and "," clicks nothing, since it groups thousands there and taking
+//      it as the point would change the number;
+//   5. any other key of the top digit row enters its digit, whatever it types;
+//   6. anything else clicks nothing.
+// US: Shift+8 ("*") is "*", Shift+5 ("%") is "%", "_" does nothing.
+// German: "+" is "+", Shift+"+" ("*") is "*", Shift+0 ("=") is "=",
+// Shift+7 ("/") is "/".
+std::string_view ButtonForKey(const KeyPress& press, char separator);
 
 // The digit of a top-row key from its native scan code: the X keycode under
 // xcb, and the evdev code plus 8 under Wayland, which are the same numbers.

@@ -234,7 +234,7 @@ QPushButton* TForm1::ButtonWithCaption(std::string_view caption) const {
 }
 
 bool TForm1::FormKeyDown(const QKeyEvent& event) {
-  QPushButton* button = ButtonWithCaption(ButtonForKey(KeyPressOf(event)));
+  QPushButton* button = ButtonWithCaption(ButtonForKey(KeyPressOf(event), DecimalSeparator()));
   if (!button) return false;
   lastKeyFaulted_ = false;
   button->click();

@@ -41,6 +41,7 @@ class KeyboardTest : public FormTest {
   // Each row: keys clicked before, the key typed, keys clicked after, and the
   // display and tape that show which button the key pressed, if any.
   void keyMap_data() {
+    QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -51,9 +52,14 @@ class KeyboardTest : public FormTest {
               alt = Qt::AltModifier, pad = Qt::KeypadModifier;
     const QStringList noTape;
     const QStringList sum{"2+3=5"};
-    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    // The display's separator is "." unless a row names another.
+    auto row = [](const char* name, const char* separator = ".") -> QTestData& {
+      return QTest::newRow(name) << QString(separator);
+    };
     row("5") << "" << int(Qt::Key_5) << none << "" << "5" << noTape;
-    row("Shift+5 arrives as %") << "" << int(Qt::Key_Percent) << shift << "" << "5" << noTape;
+    // Shift+5 types "%": it entered the digit 5 (200*155) before.
+    row("Shift+5 arrives as %") << "2 0 0 * 1 5" << int(Qt::Key_Percent) << shift << "="
+                                << "30" << QStringList{"200*0.15=30"};
     row("Ctrl+5") << "" << int(Qt::Key_5) << ctrl << "" << "5" << noTape;
     row("Alt+5") << "" << int(Qt::Key_5) << alt << "" << "5" << noTape;
     row("Shift+0 arrives as )") << "" << int(Qt::Key_ParenRight) << shift << "" << "0" << noTape;
@@ -65,12 +71,18 @@ class KeyboardTest : public FormTest {
     row("Shift+= arrives as +") << "2" << int(Qt::Key_Plus) << shift << "3 =" << "5" << sum;
     row("-") << "9" << int(Qt::Key_Minus) << none << "4 =" << "5" << QStringList{"9-4=5"};
     row("Shift+- arrives as _") << "9" << int(Qt::Key_Underscore) << shift << "" << "9" << noTape;
-    row("main .") << "9" << int(Qt::Key_Period) << none << "" << "9" << noTape;
-    row("main /") << "9" << int(Qt::Key_Slash) << none << "" << "9" << noTape;
+    // The main keyboard's "." and "/" did nothing: "12.99" became 1299.
+    row("main .") << "9" << int(Qt::Key_Period) << none << "5" << "9.5" << noTape;
+    row("main /") << "8" << int(Qt::Key_Slash) << none << "2 =" << "4" << QStringList{"8/2=4"};
+    row("main , groups thousands") << "9" << int(Qt::Key_Comma) << none << "5" << "95" << noTape;
+    row("main , in a , locale", ",") << "9" << int(Qt::Key_Comma) << none << "5" << "9.5" << noTape;
+    row("main . in a , locale", ",") << "9" << int(Qt::Key_Period) << none << "5" << "95" << noTape;
     row("Return") << "2 + 3" << int(Qt::Key_Return) << none << "" << "5" << sum;
-    row("Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << none << "" << "" << noTape;
-    row("Shift+Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << shift << "" << "" << noTape;
-    row("Delete") << "2 + 3 = 1" << int(Qt::Key_Delete) << none << "" << "" << noTape;
+    // Backspace and Delete clear the entry and keep the tape; they cleared both.
+    row("Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << none << "" << "" << sum;
+    row("Shift+Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << shift << "" << "" << sum;
+    row("Delete") << "2 + 3 = 1" << int(Qt::Key_Delete) << none << "" << "" << sum;
+    row("Escape") << "2 + 3 = 1" << int(Qt::Key_Escape) << none << "" << "" << noTape;
     row("pad 5") << "" << int(Qt::Key_5) << pad << "" << "5" << noTape;
     row("pad 0") << "1" << int(Qt::Key_0) << pad << "" << "10" << noTape;
     row("Shift+pad 8") << "" << int(Qt::Key_8) << shift + pad << "" << "8" << noTape;
@@ -80,9 +92,10 @@ class KeyboardTest : public FormTest {
     row("pad /") << "8" << int(Qt::Key_Slash) << pad << "2 =" << "4" << QStringList{"8/2=4"};
     row("pad .") << "9" << int(Qt::Key_Period) << pad << "" << "9." << noTape;
     row("pad , (comma layouts)") << "9" << int(Qt::Key_Comma) << pad << "" << "9." << noTape;
+    row("pad . in a , locale", ",") << "9" << int(Qt::Key_Period) << pad << "" << "9." << noTape;
     row("pad Enter") << "2 + 3" << int(Qt::Key_Enter) << pad << "" << "5" << sum;
     row("pad Delete (Num Lock off)") << "2 + 3 = 1" << int(Qt::Key_Delete) << pad << "" << ""
-                                     << noTape;
+                                     << sum;
     row("Ctrl+Alt+- ") << "9" << int(Qt::Key_Minus) << ctrl + alt << "4 =" << "5"
                        << QStringList{"9-4=5"};
     row("letter") << "9" << int(Qt::Key_C) << none << "" << "9" << noTape;
@@ -96,6 +109,8 @@ class KeyboardTest : public FormTest {
     QFETCH(QString, after);
     QFETCH(QString, display);
     QFETCH(QStringList, tape);
+    QFETCH(QString, separator);
+    tobrin::SetDecimalSeparator(separator.isEmpty() ? '.' : separator.at(0).toLatin1());
     TForm1& f = *form_;
     ClickKeys(f, before.toStdString());
     f.setFocus();  // the window itself: no control focused
@@ -107,20 +122,25 @@ class KeyboardTest : public FormTest {
   }
 
   // The key map on real layouts, as X (and Wayland) report a key: its X
-  // keycode and what the layout types with the modifiers held. Keycodes:
-  // 10-19 the digit row "1"-"0", 20-21 the two keys after it, 35 the key
-  // left of Enter's top, 51 the one below it, 60-61 the last two keys left
-  // of right Shift, 84 the pad's 5.
+  // keycode and what the layout types with the modifiers held, under a "."
+  // locale unless a row names ",". Keycodes: 9 Escape, 10-19 the digit
+  // row "1"-"0", 20-21 the two keys after it, 35 the key left of Enter's top,
+  // 48 the last letter key of the middle row, 51 the key below Enter's top,
+  // 58-61 the last four keys left of right Shift, 84 the pad's 5, 91 the
+  // pad's decimal key.
   void layouts_data() {
+    QTest::addColumn<QString>("separator");
     QTest::addColumn<int>("scanCode");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("button");
     const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
               altGr = Qt::GroupSwitchModifier, pad = Qt::KeypadModifier;
-    auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+    auto row = [](const char* name, const char* separator = ".") -> QTestData& {
+      return QTest::newRow(name) << QString(separator);
+    };
     row("us 1") << 10 << int(Qt::Key_1) << none << "1";
-    row("us Shift+5 %") << 14 << int(Qt::Key_Percent) << shift << "5";
+    row("us Shift+5 %") << 14 << int(Qt::Key_Percent) << shift << "%";
     row("us Ctrl+5") << 14 << int(Qt::Key_5) << ctrl << "5";
     row("us Shift+8 *") << 17 << int(Qt::Key_Asterisk) << shift << "*";
     row("us Shift+9 (") << 18 << int(Qt::Key_ParenLeft) << shift << "9";
@@ -128,8 +148,11 @@ class KeyboardTest : public FormTest {
     row("us Shift+- _") << 20 << int(Qt::Key_Underscore) << shift << "";
     row("us =") << 21 << int(Qt::Key_Equal) << none << "=";
     row("us Shift+= +") << 21 << int(Qt::Key_Plus) << shift << "+";
-    row("us .") << 60 << int(Qt::Key_Period) << none << "";
-    row("us /") << 61 << int(Qt::Key_Slash) << none << "";
+    row("us .") << 60 << int(Qt::Key_Period) << none << ".";
+    row("us . under ,", ",") << 60 << int(Qt::Key_Period) << none << "";
+    row("us ,") << 59 << int(Qt::Key_Comma) << none << "";
+    row("us , under ,", ",") << 59 << int(Qt::Key_Comma) << none << ".";
+    row("us /") << 61 << int(Qt::Key_Slash) << none << "/";
     // AZERTY types symbols on the digit row and digits with Shift.
     row("fr 1 key &") << 10 << int(Qt::Key_Ampersand) << none << "1";
     row("fr 5 key (") << 14 << int(Qt::Key_ParenLeft) << none << "5";
@@ -143,10 +166,20 @@ class KeyboardTest : public FormTest {
     row("fr Shift+= +") << 21 << int(Qt::Key_Plus) << shift << "+";
     row("fr *") << 51 << int(Qt::Key_Asterisk) << none << "*";
     row("fr !") << 61 << int(Qt::Key_Exclam) << none << "";
+    row("fr Shift+! section") << 61 << int(Qt::Key_section) << shift << "";
+    row("fr Shift+: /") << 60 << int(Qt::Key_Slash) << shift << "/";
+    row("fr Shift+u-grave %") << 48 << int(Qt::Key_Percent) << shift << "%";
+    row("fr , under ,", ",") << 58 << int(Qt::Key_Comma) << none << ".";
+    row("fr Shift+; . under ,", ",") << 59 << int(Qt::Key_Period) << shift << "";
+    row("fr Shift+; . under .") << 59 << int(Qt::Key_Period) << shift << ".";
     row("de Shift+8 (") << 17 << int(Qt::Key_ParenLeft) << shift << "8";
     row("de Shift+9 )") << 18 << int(Qt::Key_ParenRight) << shift << "9";
     row("de Shift+0 =") << 19 << int(Qt::Key_Equal) << shift << "=";
-    row("de Shift+7 /") << 16 << int(Qt::Key_Slash) << shift << "7";
+    row("de Shift+7 /") << 16 << int(Qt::Key_Slash) << shift << "/";
+    row("de Shift+5 %") << 14 << int(Qt::Key_Percent) << shift << "%";
+    row("de , under ,", ",") << 59 << int(Qt::Key_Comma) << none << ".";
+    row("de . under ,", ",") << 60 << int(Qt::Key_Period) << none << "";
+    row("de . under .") << 60 << int(Qt::Key_Period) << none << ".";
     row("de AltGr+7 {") << 16 << int(Qt::Key_BraceLeft) << altGr << "7";
     row("de +") << 35 << int(Qt::Key_Plus) << none << "+";
     row("de Shift++ *") << 35 << int(Qt::Key_Asterisk) << shift << "*";
@@ -157,14 +190,22 @@ class KeyboardTest : public FormTest {
     row("gb Shift+3 pound") << 12 << int(Qt::Key_sterling) << shift << "3";
     row("gb Shift+8 *") << 17 << int(Qt::Key_Asterisk) << shift << "*";
     row("gb #") << 51 << int(Qt::Key_NumberSign) << none << "";
+    row("gb /") << 61 << int(Qt::Key_Slash) << none << "/";
+    row("gb Shift+5 %") << 14 << int(Qt::Key_Percent) << shift << "%";
+    row("gb .") << 60 << int(Qt::Key_Period) << none << ".";
+    row("gb , under ,", ",") << 59 << int(Qt::Key_Comma) << none << ".";
     row("pad 5") << 84 << int(Qt::Key_5) << pad << "5";
     row("pad , (comma layouts)") << 91 << int(Qt::Key_Comma) << pad << ".";
+    row("pad . under ,", ",") << 91 << int(Qt::Key_Period) << pad << ".";
     row("pad 5, Num Lock off") << 84 << int(Qt::Key_Clear) << pad << "";
-    row("Backspace") << 22 << int(Qt::Key_Backspace) << none << "c";
-    row("Delete") << 119 << int(Qt::Key_Delete) << none << "c";
+    row("Backspace") << 22 << int(Qt::Key_Backspace) << none << "ce";
+    row("Delete") << 119 << int(Qt::Key_Delete) << none << "ce";
+    row("pad Delete, Num Lock off") << 91 << int(Qt::Key_Delete) << pad << "ce";
+    row("Escape") << 9 << int(Qt::Key_Escape) << none << "c";
     row("Return") << 36 << int(Qt::Key_Return) << none << "=";
     // A made-up event has no keycode: the US digit row places it.
-    row("no keycode, %") << 0 << int(Qt::Key_Percent) << shift << "5";
+    row("no keycode, %") << 0 << int(Qt::Key_Percent) << shift << "%";
+    row("no keycode, Shift+1 !") << 0 << int(Qt::Key_Exclam) << shift << "1";
     row("no keycode, a-grave") << 0 << int(Qt::Key_Agrave) << none << "";
   }
 
@@ -173,9 +214,11 @@ class KeyboardTest : public FormTest {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, button);
+    QFETCH(QString, separator);
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
                           quint32(scanCode), 0, 0);
-    QCOMPARE(QString::fromLatin1(tobrin::ButtonForKey(tobrin::KeyPressOf(event))), button);
+    const char point = separator.isEmpty() ? '.' : separator.at(0).toLatin1();
+    QCOMPARE(QString::fromLatin1(tobrin::ButtonForKey(tobrin::KeyPressOf(event), point)), button);
   }
 
   // Windows names the digit row's keys by virtual-key codes "0" to "9".
@@ -254,8 +297,8 @@ class KeyboardTest : public FormTest {
     ClickKeys(f, "7");
     QCOMPARE(QApplication::focusWidget(), f.Button7);
     Type(f, Qt::Key_Return);
-    QCOMPARE(f.ReadOut->text(), QString("0"));
-    QCOMPARE(TapeLines(f), QStringList{"0+7=0"});
+    QCOMPARE(f.ReadOut->text(), QString("7"));  // not "77"
+    QCOMPARE(TapeLines(f), QStringList{"0+7=7"});
   }
 
   void eachKeyIsHandledOnceWhateverHasTheFocus() {
