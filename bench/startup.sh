@@ -7,9 +7,9 @@ tobrin=${1:-build/release/app/tobrin}
 runs=${2:-9}
 
 . "$(dirname "$0")/../tests/xvfb.sh"
-pick_display 141 190
 start_xvfb
-trap 'kill $xvfb 2>/dev/null' EXIT
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_xvfb' EXIT
 
 times=()
 rss=()
@@ -17,11 +17,19 @@ for i in $(seq "$runs"); do
   start=$(date +%s%N)
   QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
   pid=$!
-  until xdotool search --onlyvisible --name '^Tobrin v1\.1$' >/dev/null 2>&1; do :; done
+  # Polled every 5 ms, which bounds what the figure can be off by; given up
+  # after 20 s.
+  for _ in $(seq 4000); do
+    xdotool search --onlyvisible --name '^Tobrin v1\.1$' >/dev/null 2>&1 && break
+    sleep 0.005
+  done
   shown=$(date +%s%N)
+  xdotool search --onlyvisible --name '^Tobrin v1\.1$' >/dev/null 2>&1 ||
+    { echo "the window did not appear" >&2; exit 1; }
   sleep 1
   kb=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
   kill "$pid"; wait "$pid" 2>/dev/null || true
+  pid=""
   ms=$(( (shown - start) / 1000000 ))
   times+=("$ms"); rss+=("$kb")
   echo "run $i: window shown after $ms ms, resident $kb KiB"

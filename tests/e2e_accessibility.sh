@@ -15,12 +15,12 @@ if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null ||
 fi
 
 . "$here/xvfb.sh"
-pick_display 141 190 || exit 1
-trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
+trap stop_xvfb EXIT
 start_xvfb || exit 1
 
+# Not exec: the trap has to outlive the session to end the server.
 export tobrin launcher python here
-exec dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
   "$launcher" --launch-immediately >/dev/null 2>&1 &
   bus=$!
   for _ in $(seq 100); do
@@ -38,5 +38,6 @@ exec dbus-run-session -- bash -c '
   "$python" "$here/atspi_walk.py"
   status=$?
   kill $app $bus 2>/dev/null
+  wait $app $bus 2>/dev/null
   exit $status
 '

@@ -7,14 +7,14 @@ set -uo pipefail
 tobrin=$1
 
 . "$(dirname "$0")/xvfb.sh"
-pick_display 91 140 || exit 1
 xvfb=""
 app=""
 xkbdir=""
+# xclip keeps serving the clipboard in the background until another client
+# takes it over; ending the server ends those processes too.
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  pkill -f "xclip.*-display $DISPLAY" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_xvfb
   [ -n "$xkbdir" ] && rm -rf "$xkbdir"
   wait 2>/dev/null
 }
@@ -22,7 +22,7 @@ trap cleanup EXIT
 
 start_server() {  # [xkbdir]
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""; fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
+  stop_xvfb
   start_xvfb ${1:+-xkbdir "$1"} || exit 1
 }
 
@@ -33,7 +33,7 @@ start_server() {  # [xkbdir]
 # symbols are the layout's.
 use_layout() {
   [ -n "$xkbdir" ] && rm -rf "$xkbdir"
-  xkbdir=$(mktemp -d)
+  xkbdir=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-xkb.XXXXXX")
   local data=/usr/share/X11/xkb entry
   for entry in "$data"/*; do [ "${entry##*/}" = symbols ] || ln -s "$entry" "$xkbdir/"; done
   mkdir "$xkbdir/symbols"
@@ -50,10 +50,11 @@ use_layout() {
 
 start_server
 window=""
+app_env=()  # more environment for the program: a locale
 # (Re)starts the program, so that it reads the server's current layout.
 start_app() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
-  QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
+  env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
   app=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrin v1\.1$' | head -n 1)
   if [ -z "$window" ]; then echo "the window did not appear"; exit 1; fi
@@ -103,13 +104,47 @@ xdotool key Return
 expect "display after a second Return" $display_x $display_y "108"
 expect "tape after a second Return" $tape_x $tape_y "$(printf '12*3=36\n36*3=108')"
 
-xdotool key BackSpace
+# Backspace corrects the entry and keeps the tape; Escape clears both.
+xdotool key 4 BackSpace
 expect "display after BackSpace" $display_x $display_y ""
-expect "tape after BackSpace" $tape_x $tape_y ""
+expect "tape after BackSpace" $tape_x $tape_y "$(printf '12*3=36\n36*3=108')"
+xdotool key Escape
+expect "display after Escape" $display_x $display_y ""
+expect "tape after Escape" $tape_x $tape_y ""
 
-# Shift with the other digit keys enters the digit; Shift+= is "+".
-xdotool key shift+5 KP_Add KP_2 KP_Enter
-expect "display after %, pad +, pad 2, pad Enter" $display_x $display_y "7"
+# The main keyboard's point and "/", as on a laptop without a numeric pad.
+xdotool key --delay 30 1 2 period 9 9 plus 7 period 5 Return
+expect "display after 12.99+7.5 Return" $display_x $display_y "20.49"
+expect "tape after 12.99+7.5 Return" $tape_x $tape_y "12.99+7.5=20.49"
+xdotool key --delay 30 Escape 2 0 0 asterisk 1 5 percent Return
+expect "display after 200*15% Return" $display_x $display_y "30"
+expect "tape after 200*15% Return" $tape_x $tape_y "200*0.15=30"
+
+# Division by zero: a message box, and the display and the tape stay.
+xdotool key --delay 30 5 slash 0 Return
+box=""
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -vx "$window" | head -n 1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if [ -n "$box" ]; then
+  passed=$((passed + 1))
+  xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -qvx "$window" || break
+    sleep 0.1
+  done
+else
+  failed=$((failed + 1))
+  echo "FAIL no message box after 5/0 Return"
+fi
+expect "display after 5/0 Return" $display_x $display_y "0"
+expect "tape after 5/0 Return" $tape_x $tape_y "200*0.15=30"
+
+# The numeric pad.
+xdotool key Escape KP_5 KP_Add KP_2 KP_Enter
+expect "display after pad 5+2 Enter" $display_x $display_y "7"
 expect "tape after the numeric pad" $tape_x $tape_y "5+2=7"
 
 # Other layouts: xdotool presses the key that types each named character on
@@ -125,11 +160,16 @@ try_layout() {  # layout, keys, expected display, expected tape
 # the 6 key; digits come with Shift.
 try_layout fr "ampersand parenleft underscore minus eacute equal asterisk 3 Return" \
   "468" "$(printf '158-2=156\n156*3=468')"
-# QWERTZ: "(" and ")" are Shift+8 and Shift+9, "=" is Shift+0, "*" Shift++.
-try_layout de "parenleft parenright plus 1 equal asterisk 2 KP_Enter" \
-  "180" "$(printf '89+1=90\n90*2=180')"
+# QWERTZ: "(" and ")" are Shift+8 and Shift+9, "=" is Shift+0, "*" Shift++,
+# "/" is Shift+7.
+try_layout de "parenleft parenright plus 1 equal asterisk 2 KP_Enter slash 4 Return" \
+  "45" "$(printf '89+1=90\n90*2=180\n180/4=45')"
 # UK: Shift+2 types a double quote and Shift+3 a pound sign.
 try_layout gb "quotedbl sterling asterisk 2 Return" "46" "23*2=46"
+# A "," locale on the German layout: "," is the point, "." groups thousands
+# and does nothing. TOBRIN_LOCPATH holds the locale where the system has none.
+app_env=(LC_ALL=de_DE.UTF-8 ${TOBRIN_LOCPATH:+LOCPATH=$TOBRIN_LOCPATH})
+try_layout de "1 period 2 comma 5 plus 1 Return" "13,5" "12,5+1=13,5"
 
 echo "e2e keyboard: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,28 +1,37 @@
 # Shared by the scripts that run the real program on a virtual X server;
 # source it.
 
-# Sets DISPLAY to the first display from :FIRST to :LAST that no server holds.
-pick_display() {
-  local n
-  for n in $(seq "$1" "$2"); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=:$n
-      return 0
-    fi
-  done
-  echo "no free X display from :$1 to :$2" >&2
-  return 1
-}
-
-# Starts Xvfb on $DISPLAY with any further arguments, sets xvfb to its pid
-# and returns once the server answers.
+# Starts Xvfb with any further arguments on a display number that the server
+# picks itself (-displayfd), so that it can never be confused with another
+# server on this machine. Sets DISPLAY, and xvfb to the server's process id,
+# and returns once the server accepts connections (it writes the number only
+# then), or fails after 20 seconds.
 start_xvfb() {
-  Xvfb "$DISPLAY" "$@" -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
+  local ready
+  ready=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX") || return 1
+  Xvfb -displayfd 3 "$@" -screen 0 640x400x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
+  local number=""
+  for _ in $(seq 400); do
+    # The number is complete once its line end is there.
+    if [ "$(wc -l <"$ready")" -ge 1 ]; then number=$(tr -dc 0-9 <"$ready"); break; fi
+    kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.05
   done
-  echo "Xvfb did not start on $DISPLAY" >&2
-  return 1
+  rm -f "$ready"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    kill "$xvfb" 2>/dev/null
+    return 1
+  fi
+  export DISPLAY=:$number
+}
+
+# Ends the server start_xvfb started, and waits for it.
+stop_xvfb() {
+  if [ -n "${xvfb:-}" ]; then
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+  fi
 }
