@@ -73,6 +73,13 @@ class Calculator {
   void ButtonPIClick();
   void ButtonEClick();
 
+  // Enters a number taken from the clipboard as "pi" enters its constant: the
+  // display shows it as the calculator writes numbers, an open entry for the
+  // next key. Blanks and line ends around it are dropped; a text that is not
+  // one number (IsNumberText) changes nothing, and a number beyond the range
+  // faults with EOverflow, also where reading it would saturate to infinity.
+  void Paste(std::string_view text);
+
   Extended Accumulator = 0;
   Extended Operand = 0;
   std::int32_t PendingOp = kNoOp;

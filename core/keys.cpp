@@ -50,15 +50,26 @@ const Key* FindKey(std::string_view caption) {
 
 namespace tobrin {
 
-std::optional<std::string> Press(Calculator& calculator,
-                                 void (Calculator::*operation)()) {
+namespace {
+template <class Action>
+std::optional<std::string> CatchFault(Action action) {
   try {
-    (calculator.*operation)();
+    action();
     return std::nullopt;
   } catch (const EMathError& fault) {
     fpu::Init();
     return FaultText(fault.what());
   }
+}
+}  // namespace
+
+std::optional<std::string> Press(Calculator& calculator,
+                                 void (Calculator::*operation)()) {
+  return CatchFault([&] { (calculator.*operation)(); });
+}
+
+std::optional<std::string> PressPaste(Calculator& calculator, std::string_view text) {
+  return CatchFault([&] { calculator.Paste(text); });
 }
 
 }  // namespace tobrin

@@ -31,4 +31,7 @@ namespace tobrin {
 std::optional<std::string> Press(Calculator& calculator,
                                  void (Calculator::*operation)());
 
+// Calculator::Paste, with its fault reported as Press reports one.
+std::optional<std::string> PressPaste(Calculator& calculator, std::string_view text);
+
 }  // namespace tobrin

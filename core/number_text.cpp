@@ -479,6 +479,58 @@ char DecimalSeparator() { return g_separator; }
 
 void SetDecimalSeparator(char separator) { g_separator = separator; }
 
+bool IsNumberText(std::string_view text, char separator) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissaDigits = digits();
+  if (i < text.size() && (text[i] == '.' || text[i] == separator)) {
+    ++i;
+    mantissaDigits += digits();
+  }
+  if (mantissaDigits == 0) return false;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
+TextSpan NumberAt(std::string_view text, std::size_t position) {
+  const auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  const auto inNumber = [&](std::size_t k) {
+    if (k >= text.size()) return false;
+    const char c = text[k];
+    if (isDigit(k) || c == '.' || c == ',' || c == 'E' || c == 'I' || c == 'N' || c == 'F' ||
+        c == 'A') {
+      return true;
+    }
+    // An exponent's sign: "E-7".
+    return (c == '-' || c == '+') && k > 0 && text[k - 1] == 'E' && isDigit(k + 1);
+  };
+  const auto isSign = [&](std::size_t k) {
+    return text[k] == '-' && (k == 0 || std::string_view("+-*/=").find(text[k - 1]) !=
+                                            std::string_view::npos);
+  };
+  std::size_t at = position;
+  if (at < text.size() && isSign(at) && inNumber(at + 1)) ++at;  // on the sign itself
+  if (!inNumber(at)) {
+    if (at == 0 || !inNumber(at - 1)) return {position, 0};
+    --at;
+  }
+  std::size_t start = at;
+  while (start > 0 && inNumber(start - 1)) --start;
+  std::size_t end = at + 1;
+  while (inNumber(end)) ++end;
+  if (start > 0 && isSign(start - 1)) --start;
+  return {start, end - start};
+}
+
 char ReadSystemDecimalSeparator() {
   char separator = '.';
 #if defined(_WIN32)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string_view>
@@ -21,6 +22,30 @@ namespace tobrin {
 //   "1.5."    -> 1.5, "12x" -> 12: the longest leading part that is a number
 //   "x", "-"  -> +0
 Extended ParseNumber(std::string_view text);
+
+// Whether `text` is exactly one number as people write it: an optional sign,
+// digits with at most one point ("." or `separator`) and at least one digit,
+// then an optional exponent ("E" or "e", an optional sign, digits). Unlike
+// ParseNumber it takes no blanks and nothing after the number.
+//   "12.5", "-.5", "+3", "9.99E4000", "1e-5" -> true
+//   "", " 1", "1.2.3", "1,234.5" (separator "."), "E5", "5E", "INF" -> false
+bool IsNumberText(std::string_view text, char separator);
+
+// Where a number lies in a text the calculator wrote (the display, a tape
+// line), for selecting it whole: the run around `position` of digits, points,
+// "E" with its exponent's sign, and "INF"/"NAN", with a "-" before it that is
+// a sign rather than a subtraction (at the start, or after "+-*/="). The
+// character at `position` is looked at first, then the one before it, so a
+// position just past a number's end still finds it. {position, 0} if neither
+// is part of a number.
+//   "1/7=0.142857142857143", 6 -> {4, 17}     "5-3=2", 2 -> {2, 1}
+//   "3--2=5", 3 -> {2, 2}    "-2.5E-7", 0 -> {0, 7}    "*=", 1 -> {1, 0}
+struct TextSpan {
+  std::size_t start;
+  std::size_t length;
+  friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+TextSpan NumberAt(std::string_view text, std::size_t position);
 
 // FormatNumber's text, held in place: formatting allocates nothing, and the
 // text goes wherever a std::string_view does (std::string(text) copies it).

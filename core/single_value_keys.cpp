@@ -8,6 +8,8 @@
 #include "core/number_text.h"
 
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace tobrin {
 
@@ -44,5 +46,19 @@ void Calculator::ButtonINVClick() {
 void Calculator::ButtonPIClick() { host_.SetDisplayText("3.14159265358979"); }
 
 void Calculator::ButtonEClick() { host_.SetDisplayText("2.71828182845905"); }
+
+void Calculator::Paste(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return;
+  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  if (!IsNumberText(text, DecimalSeparator())) return;
+  const Extended v = ParseNumber(text);
+  if (v == std::numeric_limits<Extended>::infinity() ||
+      v == -std::numeric_limits<Extended>::infinity()) {
+    throw EOverflow();
+  }
+  host_.SetDisplayText(FormatNumber(v));
+}
 
 }  // namespace tobrin

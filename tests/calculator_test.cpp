@@ -331,6 +331,61 @@ TEST_F(CalculatorTest, ReciprocalOfASubnormalOverflows) {
   EXPECT_EQ(host.display, "5");
 }
 
+// A pasted number is entered as "pi" enters its constant: written as the
+// calculator writes numbers, an open entry that the next key reads.
+TEST_F(CalculatorTest, PasteEntersOneNumber) {
+  const struct {
+    const char* before;
+    const char* text;
+    const char* after;
+    const char* display;
+    std::vector<std::string> tape;
+    const char* fault;
+  } rows[] = {
+      {"", "9.99E4000", "* 1 0 =", "9.99E4001", {"9.99E4000*10=9.99E4001"}, nullptr},
+      {"", " \t12.50\r\n", "", "12.5", {}, nullptr},         // trimmed, then written anew
+      {"", "0.1234567890123456", "", "0.123456789012346", {}, nullptr},  // 15 digits
+      {"", "-0", "", "0", {}, nullptr},
+      {"", "1e-6000", "", "0", {}, nullptr},                  // underflows quietly, as typed
+      {"7 +", "5", "=", "12", {"7+5=12"}, nullptr},
+      {"7 + 5 =", "3", "2", "2", {"7+5=12"}, nullptr},         // a shown result: 2 starts anew
+      {"7 + 5 =", "3", "=", "17", {"7+5=12", "12+5=17"}, nullptr},  // "=" keeps its operand
+      {"pi", "2", "5", "25", {}, nullptr},                    // an open entry, as pi leaves one
+      {"4", "1,234.5", "", "4", {}, nullptr},                  // not one number: nothing
+      {"4", "abc", "", "4", {}, nullptr},
+      {"4", "", "", "4", {}, nullptr},
+      {"4", "INF", "", "4", {}, nullptr},
+      {"4", "1E4933", "", "4", {}, "Floating point overflow."},
+      {"4", "-1E6000", "", "4", {}, "Floating point overflow."},  // reads as -inf
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.before) + " | " + row.text + " | " + row.after);
+    TextHost h;
+    Calculator c(h);
+    for (const std::string& key : Keys(row.before)) {
+      ASSERT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+    }
+    const auto fault = PressPaste(c, row.text);
+    EXPECT_EQ(fault, row.fault ? std::optional<std::string>(row.fault) : std::nullopt);
+    for (const std::string& key : Keys(row.after)) {
+      ASSERT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+    }
+    EXPECT_EQ(h.display, row.display);
+    EXPECT_EQ(h.tape, row.tape);
+  }
+}
+
+TEST_F(CalculatorTest, PasteTakesTheDisplaysSeparator) {
+  SetDecimalSeparator(',');
+  PressPaste(calc, "2,5");
+  EXPECT_EQ(host.display, "2,5");
+  PressPaste(calc, "1.25");
+  EXPECT_EQ(host.display, "1,25");
+  PressPaste(calc, "1.234,5");  // grouped: not one number
+  EXPECT_EQ(host.display, "1,25");
+  SetDecimalSeparator('.');
+}
+
 TEST(Keys, EveryCaptionMapsToItsOwnOperation) {
   EXPECT_EQ(AllKeys().size(), 24u);
   for (const Key& key : AllKeys()) {

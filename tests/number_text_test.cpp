@@ -152,6 +152,74 @@ TEST_F(ParseNumberTest, SeparatorThatMeansSomethingElseIsNotAPoint) {
   EXPECT_EQ(ParseNumber("1E3"), 1000);
 }
 
+TEST(IsNumberText, OneNumberAsPeopleWriteIt) {
+  const struct {
+    const char* text;
+    char separator;
+    bool number;
+    const char* reason;
+  } rows[] = {
+      {"12.5", '.', true, "point"},
+      {"-.5", '.', true, "sign, no whole part"},
+      {"+3", '.', true, "explicit plus"},
+      {"5.", '.', true, "trailing point"},
+      {"9.99E4000", '.', true, "beyond the range is still a number; Paste faults on it"},
+      {"1e-5", '.', true, "lower-case exponent with a sign"},
+      {"2,5", ',', true, "the display's separator"},
+      {"2.5", ',', true, "\".\" is always a point"},
+      {"2,5", '.', false, "\",\" groups thousands under \".\""},
+      {"1,234.5", '.', false, "grouped thousands"},
+      {"", '.', false, "empty"},
+      {".", '.', false, "no digit"},
+      {"-", '.', false, "a sign alone"},
+      {" 1", '.', false, "blanks are the caller's to trim"},
+      {"1.2.3", '.', false, "two points"},
+      {"E5", '.', false, "no mantissa"},
+      {"5E", '.', false, "no exponent digits"},
+      {"5E+", '.', false, "a sign without exponent digits"},
+      {"--1", '.', false, "two signs"},
+      {"INF", '.', false, "not something a person types"},
+      {"12abc", '.', false, "trailing text"},
+      {"0x10", '.', false, "hex"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.text) + ": " + row.reason);
+    EXPECT_EQ(IsNumberText(row.text, row.separator), row.number);
+  }
+}
+
+TEST(NumberAt, TheWholeNumberUnderThePointer) {
+  const struct {
+    const char* text;
+    std::size_t position;
+    TextSpan span;
+    const char* reason;
+  } rows[] = {
+      {"1/7=0.142857142857143", 6, {4, 17}, "across the point"},
+      {"1/7=0.142857142857143", 21, {4, 17}, "just past the end"},
+      {"1/7=0.142857142857143", 0, {0, 1}, "the first operand"},
+      {"246.9", 1, {0, 5}, "the display"},
+      {"-0.142857142857143", 5, {0, 18}, "a leading minus is a sign"},
+      {"-0.5", 0, {0, 4}, "on the sign itself"},
+      {"5-3=2", 2, {2, 1}, "a minus after a digit subtracts"},
+      {"5-3=2", 1, {0, 1}, "on the operator: the number just before it"},
+      {"*=", 1, {1, 0}, "no number there"},
+      {"3--2=5", 3, {2, 2}, "a minus after an operator is a sign"},
+      {"2*3=-6", 5, {4, 2}, "a minus after = is a sign"},
+      {"1E2000*-1E-5=-1E1995", 9, {7, 5}, "exponent with its sign"},
+      {"1E2000*-1E-5=-1E1995", 2, {0, 6}, "positive exponent"},
+      {"1E49999*2=INF", 11, {10, 3}, "infinity"},
+      {"2,5+1=3,5", 7, {6, 3}, "comma as the point"},
+      {"", 0, {0, 0}, "nothing there"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.text) + " @" + std::to_string(row.position) + ": " + row.reason);
+    const TextSpan span = NumberAt(row.text, row.position);
+    EXPECT_EQ(span.start, row.span.start);
+    EXPECT_EQ(span.length, row.span.length);
+  }
+}
+
 TEST(PowersOfTen, EveryEntryIsTheNearestExtended) {
   // strtold is correctly rounded in glibc: an independent check of the tables.
   for (int n = 0; n < 32; ++n) {

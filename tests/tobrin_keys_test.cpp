@@ -84,6 +84,13 @@ TEST(TobrinKeys, Runs) {
        "display: 0\n"},
       {"equals with nothing pending adds", {"5", "=", "="}, "",
        "display: 10\ntape: 0+5=5\ntape: 5+5=10\n"},
+      {"paste", {"--trace", "paste:9.99E4000", "*", "1", "0", "="}, "",
+       "paste:9.99E4000 => 9.99E4000\n* => \n1 => 1\n0 => 10\n= => 9.99E4001\n"
+       "display: 9.99E4001\ntape: 9.99E4000*10=9.99E4001\n"},
+      {"paste from stdin; text that is not a number changes nothing", {},
+       "4 paste:12.50 paste:1,234.5 paste:\n", "display: 12.5\n"},
+      {"paste beyond the range", {"4", "paste:1E6000"}, "",
+       "fault: Floating point overflow.\ndisplay: 4\n"},
       {"separator", {"--separator", ",", "5", "/", "2", "="}, "", "display: 2,5\ntape: 5/2=2,5\n"},
       {"overflow fault, then the run goes on", overflow, "",
        "fault: Floating point overflow.\nfault: Floating point overflow.\n"
@@ -171,6 +178,9 @@ TEST(TobrinKeys, Edges) {
        "tobrin-keys: unknown key \"\\x1B[2J\"\n"},
       {"a long token is cut", {std::string(5000, 'x')}, "", "", 2,
        "tobrin-keys: unknown key \"" + std::string(40, 'x') + "...\"\n"},
+      // Cut, it would paste another number.
+      {"a paste too long to keep, from stdin", {}, "paste:" + std::string(5000, '1'), "", 2,
+       "tobrin-keys: unknown key \"paste:" + std::string(34, '1') + "...\"\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // tobrin-keys: drives the calculator engine from the command line.
 //
-//   tobrin-keys [--separator C] [--trace] [KEY ...]
+//   tobrin-keys [--separator C] [--trace] [KEY ...]   (KEY may be paste:TEXT)
 //   tobrin-keys --parse [TEXT ...]
 //   tobrin-keys [--separator C] --format [HEX ...]
 //
@@ -47,6 +47,9 @@ struct UsageError {
 struct IoError {
   std::string what;
 };
+
+// Longer than any key, and than any number worth pasting.
+constexpr std::size_t kLongestKey = 4096;
 
 IoError Failed(const char* doing) { return IoError{std::string(doing) + ": " + std::strerror(errno)}; }
 
@@ -98,7 +101,8 @@ class Input {
 
   // The next item from standard input: a whitespace-separated word, or a
   // line without its line end (and without a CR before it). A word longer
-  // than any key is kept only in part; it is an unknown key all the same.
+  // than any key or paste is an unknown key; only its start is kept, for
+  // the message.
   std::optional<std::string> Next() {
     std::string item;
     int c = std::getc(stdin);
@@ -110,10 +114,15 @@ class Input {
     }
     while (c != EOF && IsSpace(c)) c = std::getc(stdin);
     if (c == EOF) return End();
-    constexpr std::size_t kLongestKept = 64;
+    bool cut = false;
     for (; c != EOF && !IsSpace(c); c = std::getc(stdin)) {
-      if (item.size() < kLongestKept) item += static_cast<char>(c);
+      if (item.size() < kLongestKey) {
+        item += static_cast<char>(c);
+      } else {
+        cut = true;
+      }
     }
+    if (cut) throw UsageError{"unknown key " + Quote(item)};
     return item;
   }
 
@@ -193,10 +202,14 @@ class SpoolHost : public tobrin::Host {
   std::size_t tapeBytes_ = 0;
 };
 
-const tobrin::Key& KeyFor(std::string_view caption) {
-  const tobrin::Key* key = tobrin::FindKey(caption);
-  if (!key) throw UsageError{"unknown key " + Quote(caption)};
-  return *key;
+// "paste:TEXT" pastes TEXT as the window's Paste does.
+constexpr std::string_view kPaste = "paste:";
+
+void CheckKey(std::string_view caption) {
+  if (caption.size() > kLongestKey) throw UsageError{"unknown key " + Quote(caption)};
+  if (!caption.starts_with(kPaste) && !tobrin::FindKey(caption)) {
+    throw UsageError{"unknown key " + Quote(caption)};
+  }
 }
 
 Extended HexValue(std::string_view hex) {
@@ -207,23 +220,28 @@ Extended HexValue(std::string_view hex) {
 
 void RunKeys(Input& input, bool trace) {
   // Keys given as arguments are all checked before the first one runs.
-  for (std::string_view caption : input.Arguments()) KeyFor(caption);
+  for (std::string_view caption : input.Arguments()) CheckKey(caption);
 
   SpoolHost host;
   tobrin::Calculator calculator(host);
-  auto press = [&](const tobrin::Key& key) {
-    if (auto fault = tobrin::Press(calculator, key.operation)) Write("fault: " + *fault + '\n');
+  auto press = [&](std::string_view caption) {
+    CheckKey(caption);
+    const auto fault =
+        caption.starts_with(kPaste)
+            ? tobrin::PressPaste(calculator, caption.substr(kPaste.size()))
+            : tobrin::Press(calculator, tobrin::FindKey(caption)->operation);
+    if (fault) Write("fault: " + *fault + '\n');
     if (trace) {
-      Write(key.caption);
+      Write(caption);
       Write(" => ");
       Write(host.display);
       Write("\n");
     }
   };
   if (input.FromStdin()) {
-    while (auto caption = input.Next()) press(KeyFor(*caption));
+    while (auto caption = input.Next()) press(*caption);
   } else {
-    for (std::string_view caption : input.Arguments()) press(KeyFor(caption));
+    for (std::string_view caption : input.Arguments()) press(caption);
   }
   Write("display: ");
   Write(host.display);
@@ -281,7 +299,8 @@ constexpr const char* kHelp =
     "Drives Tobrin's calculator engine. Without arguments, keys (or texts, or\n"
     "hex values, one a line) are read from standard input.\n"
     "\n"
-    "Keys: 0-9 . + - * / = c ce +/- sqt % inv pi e\n"
+    "Keys: 0-9 . + - * / = c ce +/- sqt % inv pi e, and paste:TEXT, which\n"
+    "enters TEXT as the window's Paste does (one number, else nothing)\n"
     "  --trace          print the display after each key\n"
     "  --parse          print each TEXT read as a number, as 20 hex digits\n"
     "  --format         print each 80-bit HEX value as the display shows it\n"
