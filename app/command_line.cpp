@@ -1,6 +1,11 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace tobrin {
 
@@ -60,6 +65,58 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   result.platformChosen = result.action == CommandLine::Action::kRun && parser.isSet("platform");
   return result;
+}
+
+std::string StartUpFailure(const QStringList& messages, const char* waylandDisplay) {
+  static const QRegularExpression xcb("^could not connect to display ?(.*)$");
+  static const QRegularExpression missing("^Could not find the Qt platform plugin \"([^\"]*)\"");
+  for (const QString& message : messages) {
+    if (const auto match = xcb.match(message); match.hasMatch()) {
+      const QString name = match.captured(1).trimmed();
+      return "cannot open the display \"" + name.toStdString() + "\"" +
+             (name.isEmpty() ? " (DISPLAY is not set)" : "");
+    }
+    if (message.startsWith("Failed to create wl_display")) {
+      return std::string("cannot open the Wayland display \"") +
+             (Set(waylandDisplay) ? waylandDisplay : "wayland-0") + "\"";
+    }
+    if (const auto match = missing.match(message); match.hasMatch()) {
+      return "the Qt platform plugin \"" + match.captured(1).toStdString() + "\" is not installed";
+    }
+  }
+  return "cannot start the window system's connection";
+}
+
+namespace {
+
+QStringList* startUpMessages = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void HoldStartUpMessages(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+  if (type == QtFatalMsg && message.contains("no Qt platform plugin could be initialized")) {
+    std::fprintf(stderr, "tobrin: %s\n",
+                 StartUpFailure(*startUpMessages, std::getenv("WAYLAND_DISPLAY")).c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (type == QtFatalMsg) return previousHandler(type, context, message);
+  startUpMessages->append(message);
+}
+
+}  // namespace
+
+StartUpFailureReport::StartUpFailureReport() {
+  startUpMessages = new QStringList;
+  previousHandler = qInstallMessageHandler(HoldStartUpMessages);
+}
+
+StartUpFailureReport::~StartUpFailureReport() {
+  qInstallMessageHandler(previousHandler);
+  // Held back only in case the start failed; it did not.
+  for (const QString& message : *startUpMessages) qWarning("%s", qPrintable(message));
+  delete startUpMessages;
+  startUpMessages = nullptr;
 }
 
 bool ShouldStartOnXcb(const char* waylandDisplay, const char* display,

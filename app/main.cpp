@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/command_line.h"
 #include "calculator2/main_window.h"
@@ -31,8 +32,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
 
+  std::optional<tobrin::StartUpFailureReport> failure;
+  failure.emplace();
   QApplication app(argc, argv);
+  failure.reset();
   QApplication::setApplicationDisplayName(tobrin::kTitle);
+  // The window's class on X (WM_CLASS), which the menu entry's
+  // StartupWMClass names.
+  QApplication::setApplicationName("Tobrin");
   // Lets a Wayland desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName("org.tobrin.Tobrin");
   tobrin::TForm1 Form1;

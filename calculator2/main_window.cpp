@@ -3,19 +3,28 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+
+#include <memory>
 
 #include <exception>
 #include <limits>
@@ -60,10 +69,12 @@ const ButtonRow kButtons[] = {
     {&TForm1::ButtonEquals, "ButtonEquals", "=", "equals", {4, 110, 53, 17}, 16, &TForm1::ButtonEqualsClick},
     {&TForm1::ButtonC, "ButtonC", "c", "clear", {76, 36, 19, 17}, 0, &TForm1::ButtonCClick},
     {&TForm1::ButtonCE, "ButtonCE", "ce", "clear entry", {76, 52, 19, 17}, 11, &TForm1::ButtonCEClick},
-    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", "+/-", "change sign", {76, 68, 19, 17}, 11, &TForm1::ButtonPlusMinusClick},
-    {&TForm1::ButtonSQRT, "ButtonSQRT", "sqt", "square root", {92, 36, 19, 17}, 0, &TForm1::ButtonSQRTClick},
+    // Three letters fill a 19-pixel key at 11 pixels; at 10 they keep a
+    // pixel clear of its border on each side.
+    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", "+/-", "change sign", {76, 68, 19, 17}, 10, &TForm1::ButtonPlusMinusClick},
+    {&TForm1::ButtonSQRT, "ButtonSQRT", "sqt", "square root", {92, 36, 19, 17}, 10, &TForm1::ButtonSQRTClick},
     {&TForm1::ButtonPercent, "ButtonPercent", "%", "percent", {92, 52, 19, 17}, 0, &TForm1::ButtonPercentClick},
-    {&TForm1::ButtonINV, "ButtonINV", "inv", "reciprocal", {92, 68, 19, 17}, 0, &TForm1::ButtonINVClick},
+    {&TForm1::ButtonINV, "ButtonINV", "inv", "reciprocal", {92, 68, 19, 17}, 10, &TForm1::ButtonINVClick},
     // The tape is created here, between "inv" and "pi".
     {&TForm1::ButtonPI, "ButtonPI", "pi", "pi", {76, 84, 19, 17}, 0, &TForm1::ButtonPIClick},
     {&TForm1::ButtonE, "ButtonE", "e", "e", {92, 84, 19, 17}, 0, &TForm1::ButtonEClick},
@@ -85,6 +96,13 @@ constexpr int kWidthWithTape = 227;
 constexpr int kWidthWithoutTape = 115;
 constexpr int kHeight = 130;
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+// The tape keeps its sky blue under every palette, so its text keeps a
+// colour that reads on it: a dark palette's white text would not.
+const QColor kTapeText(0x00, 0x00, 0x00);
+// Continuation rows of a wrapped tape line start this many digits in, so
+// that none reads as an entry of its own.
+constexpr int kHangingIndentDigits = 2;
+const char* const kAppId = "org.tobrin.Tobrin";
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -102,6 +120,24 @@ QAccessibleInterface* FormAccessible(const QString& className, QObject* object) 
 
 bool IsEnter(const QKeyEvent& event) {
   return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// The platform's copy and paste keys, and Ctrl+Insert and Shift+Insert
+// wherever the platform does not count them.
+bool IsCopy(const QKeyEvent& event) {
+  const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return event.matches(QKeySequence::Copy) ||
+         (event.key() == Qt::Key_Insert && modifiers == Qt::ControlModifier);
+}
+bool IsPaste(const QKeyEvent& event) {
+  const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return event.matches(QKeySequence::Paste) ||
+         (event.key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
+}
+
+// The installed theme's icon, or the one built in.
+QIcon AppIcon() {
+  return QIcon::fromTheme(kAppId, QIcon(QStringLiteral(":/icons/org.tobrin.Tobrin.svg")));
 }
 
 }  // namespace
@@ -125,6 +161,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   font.setFamilies({"Liberation Sans", "Arial", "Helvetica", font.family()});
   font.setPixelSize(kFontPixels);
   setFont(font);
+  setWindowIcon(AppIcon());
   CreateControls();
   setFixedSize(kWidthWithTape, kHeight);
   move(201, 156);
@@ -143,16 +180,22 @@ void TForm1::CreateControls() {
   // The engine puts no limit on an entry; Qt's default would drop keys
   // silently after 32,767 characters.
   ReadOut->setMaxLength(std::numeric_limits<int>::max());
+  // A read-only line edit's own menu has no Paste; this one adds it.
+  ReadOut->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ReadOut, &QWidget::customContextMenuRequested, this, &TForm1::ShowDisplayMenu);
 
   for (const ButtonRow& row : kButtons) {
     if (row.button == &TForm1::ButtonPI) {
-      Memo1 = new QPlainTextEdit(this);
+      // A rich-text edit rather than a plain one: only its layout honours
+      // the hanging indent of a wrapped line.
+      Memo1 = new QTextEdit(this);
       Memo1->setObjectName("Memo1");
       Memo1->setAccessibleName("Tape");
       Memo1->setGeometry(116, 4, 107, 124);
       Memo1->setReadOnly(true);
+      Memo1->setAcceptRichText(false);
       Memo1->setFocusPolicy(Qt::ClickFocus);
-      Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
       // Wrapping at word boundaries would break "1/7=0.142857142857143"
       // after "/" and ".", leaving a middle line that reads as an equation
       // of its own; a tape line wraps only where it meets the edge.
@@ -163,6 +206,7 @@ void TForm1::CreateControls() {
       Memo1->setUndoRedoEnabled(false);
       QPalette palette = Memo1->palette();
       palette.setColor(QPalette::Base, kSkyBlue);
+      palette.setColor(QPalette::Text, kTapeText);
       Memo1->setPalette(palette);
     }
     auto* button = new QPushButton(row.caption, this);
@@ -209,9 +253,76 @@ void TForm1::Run(void (Calculator::*operation)()) {
     // like a fault.
     fault = FaultText(error.what());
   }
+  Report(std::move(fault));
+}
+
+void TForm1::Report(std::optional<std::string> fault) {
   if (!fault) return;
   lastKeyFaulted_ = true;
   ShowFault(*fault);
+}
+
+void TForm1::CopyToClipboard() {
+  QString text;
+  if (focusWidget() == ReadOut) {
+    text = ReadOut->selectedText();
+  } else if (focusWidget() == Memo1) {
+    text = Memo1->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+  }
+  if (text.isEmpty()) text = ReadOut->text();
+  // An empty display leaves the clipboard as it was rather than empty it.
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::PasteFromClipboard() {
+  const std::string text = QGuiApplication::clipboard()->text().toStdString();
+  std::optional<std::string> fault;
+  try {
+    fault = PressPaste(calculator_, text);
+  } catch (const std::exception& error) {
+    fault = FaultText(error.what());
+  }
+  Report(std::move(fault));
+}
+
+void TForm1::ShowDisplayMenu(const QPoint& at) {
+  const std::unique_ptr<QMenu> menu(ReadOut->createStandardContextMenu());
+  QAction* paste = new QAction(tr("&Paste"), menu.get());
+  paste->setShortcut(QKeySequence::Paste);
+  paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+  connect(paste, &QAction::triggered, this, &TForm1::PasteFromClipboard);
+  QAction* before = nullptr;  // after Copy, where editors keep it
+  const QList<QAction*> actions = menu->actions();
+  for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
+    if (actions[i]->objectName() == QLatin1String("edit-copy") ||
+        actions[i]->text().startsWith(QLineEdit::tr("&Copy"))) {
+      before = actions[i + 1];
+    }
+  }
+  menu->insertAction(before, paste);
+  menu->exec(ReadOut->mapToGlobal(at));
+}
+
+bool TForm1::SelectNumberInDisplay(const QMouseEvent& event) {
+  const QString text = ReadOut->text();
+  const int position = ReadOut->cursorPositionAt(event.position().toPoint());
+  const TextSpan span = NumberAt(text.toStdString(), static_cast<std::size_t>(position));
+  if (span.length == 0) return false;
+  ReadOut->setSelection(static_cast<int>(span.start), static_cast<int>(span.length));
+  return true;
+}
+
+bool TForm1::SelectNumberOnTape(const QMouseEvent& event) {
+  QTextCursor cursor = Memo1->cursorForPosition(event.position().toPoint());
+  const QTextBlock block = cursor.block();
+  const TextSpan span = NumberAt(block.text().toStdString(),
+                                 static_cast<std::size_t>(cursor.position() - block.position()));
+  if (span.length == 0) return false;
+  cursor.setPosition(block.position() + static_cast<int>(span.start));
+  cursor.setPosition(block.position() + static_cast<int>(span.start + span.length),
+                     QTextCursor::KeepAnchor);
+  Memo1->setTextCursor(cursor);
+  return true;
 }
 
 void TForm1::ShowFault(const std::string& text) {
@@ -252,6 +363,15 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
   if (focus && !isAncestorOf(focus)) return false;
 
   const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (IsCopy(key)) {
+    CopyToClipboard();
+    return true;
+  }
+  if (IsPaste(key)) {
+    lastKeyFaulted_ = false;
+    PasteFromClipboard();
+    return true;
+  }
   // Enter means "=" whichever control has the focus; left alone, Qt would
   // give it to that control. Alt+Enter and a focused "=" take the key map's
   // way, which also clicks "=" once.
@@ -265,6 +385,13 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    if (mouse.button() == Qt::LeftButton) {
+      if (watched == ReadOut && SelectNumberInDisplay(mouse)) return true;
+      if (watched == Memo1->viewport() && SelectNumberOnTape(mouse)) return true;
+    }
+  }
   return AppMessage(watched, event) || QWidget::eventFilter(watched, event);
 }
 
@@ -317,6 +444,13 @@ void TForm1::AppendTapeLine(std::string_view line) {
   QTextCursor cursor(Memo1->document());
   cursor.movePosition(QTextCursor::End);
   if (!Memo1->document()->isEmpty()) cursor.insertBlock();
+  // A hanging indent: the first row at the margin, the rest indented. Only
+  // the layout knows of it, so a copied line comes out whole and unindented.
+  const qreal indent = kHangingIndentDigits * QFontMetricsF(Memo1->font()).horizontalAdvance('0');
+  QTextBlockFormat format;
+  format.setLeftMargin(indent);
+  format.setTextIndent(-indent);
+  cursor.setBlockFormat(format);
   cursor.insertText(Latin1(line));
 }
 

@@ -2,13 +2,15 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/calculator.h"
 
 class QLineEdit;
-class QPlainTextEdit;
+class QMouseEvent;
+class QTextEdit;
 class QPushButton;
 class QKeyEvent;
 
@@ -52,7 +54,7 @@ class TForm1 : public QWidget, public Host {
   QPushButton* ButtonSQRT = nullptr;
   QPushButton* ButtonPercent = nullptr;
   QPushButton* ButtonINV = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  QTextEdit* Memo1 = nullptr;
   QPushButton* ButtonPI = nullptr;
   QPushButton* ButtonE = nullptr;
   QPushButton* ButtonPane = nullptr;
@@ -86,6 +88,12 @@ class TForm1 : public QWidget, public Host {
   // Hides or shows the tape by narrowing the window to the keys.
   void ButtonPaneClick();
 
+  // The clipboard (Ctrl+C and Ctrl+Insert, Ctrl+V and Shift+Insert, the
+  // display's menu). Copy takes the focused control's selection, or else the
+  // whole display; paste enters one number through the engine.
+  void CopyToClipboard();
+  void PasteFromClipboard();
+
   // Installs AppMessage; called once the controls exist.
   void FormCreate();
   // Keyboard: the key map (every key-down, before the focused control) and
@@ -112,6 +120,12 @@ class TForm1 : public QWidget, public Host {
   // Runs one key operation; a fault is shown in a box and noted in
   // lastKeyFaulted_, which the keyboard reads after its click.
   void Run(void (Calculator::*operation)());
+  void Report(std::optional<std::string> fault);
+  // A double-click selects the whole number under the pointer, not a word
+  // that ends at its point.
+  bool SelectNumberInDisplay(const QMouseEvent& event);
+  bool SelectNumberOnTape(const QMouseEvent& event);
+  void ShowDisplayMenu(const QPoint& at);
   void ShowFault(const std::string& text);
   void CreateControls();
   void ShowInDisplay(const QString& text);

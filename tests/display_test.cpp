@@ -2,11 +2,15 @@
 // writes shows whole, and a tape line wraps only at the tape's edge. CTest
 // runs this at scale 1 and again with QT_SCALE_FACTOR=2.
 
+#include <QClipboard>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "calculator2/main_window.h"
@@ -32,6 +36,57 @@ int PositionAtEdge(QLineEdit& edit, bool right) {
   const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
   const int x = right ? edit.width() - frame - 3 : frame + 3;
   return edit.cursorPositionAt(QPoint(x, edit.height() / 2));
+}
+
+// A dark palette as desktop themes give one: light text on dark grey.
+QPalette DarkPalette() {
+  QPalette palette;
+  const QColor window(0x35, 0x35, 0x35), base(0x2A, 0x2A, 0x2A), text(0xF0, 0xF0, 0xF0);
+  palette.setColor(QPalette::Window, window);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Base, base);
+  palette.setColor(QPalette::AlternateBase, window);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Button, window);
+  palette.setColor(QPalette::ButtonText, text);
+  palette.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+  palette.setColor(QPalette::HighlightedText, Qt::black);
+  return palette;
+}
+
+double Luminance(QRgb rgb) {
+  const auto channel = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+         0.0722 * channel(qBlue(rgb));
+}
+
+// The contrast ratio (WCAG's) between a control's background, its most
+// common colour inside the frame, and its text, the colour that stands
+// out most from it.
+double TextContrast(const QImage& image) {
+  QHash<QRgb, int> counts;
+  const int inset = 3;  // inside any frame
+  for (int y = inset; y < image.height() - inset; ++y) {
+    for (int x = inset; x < image.width() - inset; ++x) ++counts[image.pixel(x, y)];
+  }
+  QRgb background = 0;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      background = it.key();
+    }
+  }
+  const double lb = Luminance(background);
+  double best = 1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    const double l = Luminance(it.key());
+    best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+  }
+  return best;
 }
 
 }  // namespace
@@ -133,6 +188,59 @@ class DisplayTest : public FormTest {
                               .arg(i)
                               .arg(line.mid(row.textStart(), row.textLength()))));
     }
+    // A hanging indent of about two digits: no continuation row starts
+    // where an entry would.
+    const qreal digits = 2 * metrics.horizontalAdvance('0');
+    const qreal start = layout->lineAt(0).x();
+    for (int i = 1; i < layout->lineCount(); ++i) {
+      QVERIFY2(qAbs(layout->lineAt(i).x() - start - digits) < 1,
+               qPrintable(QString("row %1 starts at %2, the first at %3")
+                              .arg(i).arg(layout->lineAt(i).x()).arg(start)));
+    }
+    // Selected and copied, the line comes out whole, without the indent.
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    f.Memo1->setTextCursor(cursor);
+    f.Memo1->setFocus(Qt::MouseFocusReason);
+    f.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), line);
+  }
+
+  // The display, the tape and a key under a light and a dark palette in the
+  // Fusion style: text against its background at 4.5:1 or more. The tape
+  // keeps its sky blue, so its text must not follow a dark palette's white.
+  void textContrast_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("control");
+    for (const bool dark : {false, true}) {
+      for (const char* control : {"display", "tape", "key"}) {
+        const QByteArray name = QByteArray(dark ? "dark " : "light ") + control;
+        QTest::newRow(name.constData()) << dark << control;
+      }
+    }
+  }
+
+  void textContrast() {
+    QFETCH(bool, dark);
+    QFETCH(QString, control);
+    const QPalette before = QApplication::palette();
+    QStyle* const style = QApplication::style();
+    const QString styleName = style->name();
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    form_ = NewForm();
+    QVERIFY(form_);
+    TForm1& f = *form_;
+    ClickKeys(f, "8 8 8 + 8 8 8 =");
+    QWidget* widget = control == "display" ? static_cast<QWidget*>(f.ReadOut)
+                      : control == "tape"  ? static_cast<QWidget*>(f.Memo1)
+                                           : static_cast<QWidget*>(f.Button8);
+    const double ratio = TextContrast(widget->grab().toImage());
+    form_.reset();
+    QApplication::setPalette(before);
+    QApplication::setStyle(styleName);
+    qInfo("%s: %.2f:1", qPrintable(control), ratio);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString("contrast %1:1").arg(ratio)));
   }
 };
 

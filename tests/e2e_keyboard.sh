@@ -116,6 +116,28 @@ expect "tape after Escape" $tape_x $tape_y ""
 xdotool key --delay 30 1 2 period 9 9 plus 7 period 5 Return
 expect "display after 12.99+7.5 Return" $display_x $display_y "20.49"
 expect "tape after 12.99+7.5 Return" $tape_x $tape_y "12.99+7.5=20.49"
+# Ctrl+C with nothing selected (a click in the display leaves no selection)
+# copies the display; Ctrl+V enters a number from the clipboard.
+xdotool mousemove --window "$window" $display_x $display_y click 1 key ctrl+c
+copied=""
+for _ in $(seq 25); do
+  copied=$(xclip -display "$DISPLAY" -selection clipboard -o 2>/dev/null)
+  [ "$copied" = "20.49" ] && break
+  sleep 0.2
+done
+if [ "$copied" = "20.49" ]; then passed=$((passed + 1)); else
+  failed=$((failed + 1)); echo "FAIL Ctrl+C with nothing selected: got '$copied'"; fi
+printf '9.99E4000\n' | xclip -display "$DISPLAY" -selection clipboard -i
+xdotool key --delay 30 ctrl+v asterisk 1 0 Return
+expect "display after pasting 9.99E4000, *10" $display_x $display_y "9.99E4001"
+
+# The window's class is the one the menu entry names (StartupWMClass).
+if xdotool search --class '^Tobrin$' 2>/dev/null | grep -qx "$window"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); echo "FAIL the window's class is not Tobrin"
+fi
+
 xdotool key --delay 30 Escape 2 0 0 asterisk 1 5 percent Return
 expect "display after 200*15% Return" $display_x $display_y "30"
 expect "tape after 200*15% Return" $tape_x $tape_y "200*0.15=30"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,31 @@ TEST(CommandLine, XcbOnlyOnWaylandWithAnXServerAndNoChoiceMade) {
   }
 }
 
+TEST(StartUpFailure, OneLineFromQtsMessages) {
+  const struct {
+    QStringList messages;
+    const char* wayland;
+    const char* line;
+  } rows[] = {
+      {{"could not connect to display :9",
+        "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."},
+       nullptr, "cannot open the display \":9\""},
+      {{"could not connect to display "}, nullptr,
+       "cannot open the display \"\" (DISPLAY is not set)"},
+      {{"Failed to create wl_display (No such file or directory)"}, "wayland-1",
+       "cannot open the Wayland display \"wayland-1\""},
+      {{"Failed to create wl_display (No such file or directory)"}, nullptr,
+       "cannot open the Wayland display \"wayland-0\""},  // the one Wayland tries
+      {{"Could not find the Qt platform plugin \"wayland\" in \"\""}, nullptr,
+       "the Qt platform plugin \"wayland\" is not installed"},
+      {{"something else"}, nullptr, "cannot start the window system's connection"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(StartUpFailure(row.messages, row.wayland), row.line);
+  }
+}
+
 // The real program without any display: had it tried to open its window,
 // Qt would abort for want of an X server.
 TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
@@ -77,16 +103,25 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
     int status;
     const char* out;
     const char* err;
+    const char* display = nullptr;
   } rows[] = {
       {"--version", 0, "tobrin 1.1\n", ""},
       {"--bogus", 2, "", "tobrin: Unknown option 'bogus'.\n"},
       {"-platform", 2, "", "tobrin: Missing value after '-platform'.\n"},
+      // Qt's own answer is an abort (status 134) and a paragraph about
+      // reinstalling the program.
+      {"", 1, "", "tobrin: cannot open the display \"\" (DISPLAY is not set)\n"},
+      {"", 1, "", "tobrin: cannot open the display \":987\"\n", ":987"},
   };
+  const char* tmp = std::getenv("TMPDIR");
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments);
-    const std::string err = "/tmp/tobrin-start-up-" + std::to_string(::getpid());
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ") +
-                                TOBRIN_PATH + " " + row.arguments + " 2>" + err +
+    const std::string err = std::string(tmp && *tmp ? tmp : "/tmp") + "/tobrin-start-up-" +
+                            std::to_string(::getpid());
+    const std::string display = row.display ? std::string("DISPLAY=") + row.display + " " : "";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + display +
+                                "QT_QPA_PLATFORM=xcb " + TOBRIN_PATH + " " + row.arguments +
+                                " 2>" + err +
                                 "; echo \"[$?]\"; cat " + err + "; rm -f " + err;
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/extended_bits.h"
@@ -11,6 +13,46 @@
 
 using tobrin::TForm1;
 using namespace tobrin::testing;
+
+namespace {
+
+// The border a user sees around a key, in the key's own pixels. Keys
+// overlap their neighbours by a pixel or more, and a key created later is
+// drawn over an earlier one, so its edge is the border seen there.
+QRect SeenBorder(const QPushButton& button) {
+  const QRect own = button.geometry();
+  QRect seen(0, 0, own.width(), own.height());
+  const QObjectList siblings = button.parentWidget()->children();
+  for (qsizetype i = siblings.indexOf(&button) + 1; i < siblings.size(); ++i) {
+    const auto* later = qobject_cast<const QWidget*>(siblings[i]);
+    if (!later || !later->geometry().intersects(own)) continue;
+    const QRect over = later->geometry();
+    const QPoint middle = own.center();
+    if (over.top() <= middle.y() && middle.y() <= over.bottom()) {
+      if (over.left() > own.left()) seen.setRight(std::min(seen.right(), over.left() - own.left()));
+      if (over.right() < own.right()) seen.setLeft(std::max(seen.left(), over.right() - own.left()));
+    }
+    if (over.left() <= middle.x() && middle.x() <= over.right()) {
+      if (over.top() > own.top()) seen.setBottom(std::min(seen.bottom(), over.top() - own.top()));
+      if (over.bottom() < own.bottom()) seen.setTop(std::max(seen.top(), over.bottom() - own.top()));
+    }
+  }
+  return seen;
+}
+
+// Where a key's caption is inked, in the key's own pixels: the style centres
+// the caption's advance box in the key, and the font's tight bounds say
+// where ink falls within that box.
+QRectF CaptionInk(const QPushButton& button) {
+  const QFontMetricsF metrics(button.font());
+  const QString caption = button.text();
+  const QRectF tight = metrics.tightBoundingRect(caption);
+  const qreal left = std::floor((button.width() - metrics.horizontalAdvance(caption)) / 2);
+  const qreal baseline = std::floor((button.height() - metrics.height()) / 2) + metrics.ascent();
+  return tight.translated(left, baseline);
+}
+
+}  // namespace
 
 class WindowTest : public FormTest {
   Q_OBJECT
@@ -30,6 +72,9 @@ class WindowTest : public FormTest {
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(f.windowType(), Qt::Window);  // not Qt::Tool: it keeps a taskbar entry
     QCOMPARE(f.font().pixelSize(), 11);
+    // The application's icon, also where no icon theme has it (this test).
+    QVERIFY(!f.windowIcon().pixmap(16, 16).isNull());
+    QVERIFY(!f.windowIcon().pixmap(32, 32).isNull());
     // Start-up settings survive the creation of the application and window.
     QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
   }
@@ -66,11 +111,11 @@ class WindowTest : public FormTest {
         {"ButtonEquals", "QPushButton", "=", {4, 110, 53, 17}, 16},
         {"ButtonC", "QPushButton", "c", {76, 36, 19, 17}, 11},
         {"ButtonCE", "QPushButton", "ce", {76, 52, 19, 17}, 11},
-        {"ButtonPlusMinus", "QPushButton", "+/-", {76, 68, 19, 17}, 11},
-        {"ButtonSQRT", "QPushButton", "sqt", {92, 36, 19, 17}, 11},
+        {"ButtonPlusMinus", "QPushButton", "+/-", {76, 68, 19, 17}, 10},
+        {"ButtonSQRT", "QPushButton", "sqt", {92, 36, 19, 17}, 10},
         {"ButtonPercent", "QPushButton", "%", {92, 52, 19, 17}, 11},
-        {"ButtonINV", "QPushButton", "inv", {92, 68, 19, 17}, 11},
-        {"Memo1", "QPlainTextEdit", "", {116, 4, 107, 124}, 11},
+        {"ButtonINV", "QPushButton", "inv", {92, 68, 19, 17}, 10},
+        {"Memo1", "QTextEdit", "", {116, 4, 107, 124}, 11},
         {"ButtonPI", "QPushButton", "pi", {76, 84, 19, 17}, 11},
         {"ButtonE", "QPushButton", "e", {92, 84, 19, 17}, 11},
         {"ButtonPane", "QPushButton", "Pane <<", {60, 110, 51, 17}, 11},
@@ -95,9 +140,21 @@ class WindowTest : public FormTest {
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       QCOMPARE(button->text(), caption);
       QVERIFY(!button->isDefault() && !button->autoDefault());
-      // Every caption fits its key in the chosen face.
-      QVERIFY2(button->fontMetrics().horizontalAdvance(caption) <= geometry.width() - 2,
-               qPrintable(button->font().family()));
+      // Every caption's ink keeps a pixel clear of the border seen around
+      // its key on each side, in the face and size actually used. (A rect's
+      // right and bottom here are where the ink ends, exclusive.)
+      const QRectF ink = CaptionInk(*button);
+      const QRect border = SeenBorder(*button);
+      const QString where = QString("%1 %2px: ink x %3..%4 y %5..%6, border x %7..%8 y %9..%10")
+                                .arg(QFontInfo(button->font()).family())
+                                .arg(button->font().pixelSize())
+                                .arg(ink.left()).arg(ink.right()).arg(ink.top()).arg(ink.bottom())
+                                .arg(border.left()).arg(border.right())
+                                .arg(border.top()).arg(border.bottom());
+      QVERIFY2(ink.left() >= border.left() + 2 && ink.right() <= border.right() - 1,
+               qPrintable(where));
+      QVERIFY2(ink.top() >= border.top() + 2 && ink.bottom() <= border.bottom() - 1,
+               qPrintable(where));
     }
   }
 
@@ -118,7 +175,7 @@ class WindowTest : public FormTest {
     QVERIFY(form_->ReadOut->isReadOnly());
     QVERIFY(form_->Memo1->isReadOnly());
     QCOMPARE(form_->Memo1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
-    QCOMPARE(form_->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(form_->Memo1->lineWrapMode(), QTextEdit::WidgetWidth);
     QCOMPARE(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(form_->ReadOut->text(), QString());
