@@ -5,7 +5,7 @@
 set -uo pipefail
 build=$1
 what=$2
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
 passed=0
@@ -50,6 +50,17 @@ if [ "$what" = install ]; then
   check "desktop-file-validate" desktop-file-validate "$root/share/applications/org.tobrin.Tobrin.desktop"
   check "appstreamcli validate" appstreamcli validate --no-net \
     "$root/share/metainfo/org.tobrin.Tobrin.metainfo.xml"
+  # Pedantic, nothing but the note that the id has capitals (the reverse-DNS
+  # id names the application as its menu entry and icon do).
+  check "appstreamcli validate --pedantic" bash -c "appstreamcli validate --pedantic --no-net \
+    '$root/share/metainfo/org.tobrin.Tobrin.metainfo.xml' 2>/dev/null |
+    grep -E '^[EWIP]:' | grep -v 'cid-contains-uppercase-letter' | (! grep .)"
+  check "the metadata's licence is MIT, and it names no web address" bash -c "
+    grep -q '<project_license>MIT</project_license>' '$root/share/metainfo/org.tobrin.Tobrin.metainfo.xml' &&
+    ! grep -q 'https\?://' '$root/share/metainfo/org.tobrin.Tobrin.metainfo.xml'"
+  check "the copyright file is machine-readable, MIT" bash -c "
+    head -n1 '$root/share/doc/tobrin/copyright' | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+    grep -qx 'License: MIT' '$root/share/doc/tobrin/copyright'"
   check "the installed tobrin-keys --version" \
     bash -c "[ \"\$('$root/bin/tobrin-keys' --version)\" = 'tobrin-keys 1.1' ]"
   check "the installed tobrin-keys computes" \
@@ -70,7 +81,10 @@ else
     done
     check "section math" test "$(dpkg-deb -f "$deb" Section)" = math
     check "priority optional" test "$(dpkg-deb -f "$deb" Priority)" = optional
-    check "lintian has no errors" bash -c "! lintian '$deb' 2>/dev/null | grep '^E:'"
+    # Pedantic, nothing but the first upload's closing no bug report.
+    check "lintian -I --pedantic" bash -c "lintian -I --pedantic '$deb' 2>/dev/null |
+      grep -v 'initial-upload-closes-no-bugs' | (! grep .)"
+    check "no homepage unless one is configured" bash -c "[ -z \"\$(dpkg-deb -f '$deb' Homepage)\" ]"
   fi
 fi
 

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -347,7 +348,7 @@ class SystemSeparatorTest : public ::testing::Test {
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
   }
-  static void TearDownTestSuite() { std::system(("rm -rf " + dir_).c_str()); }
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
 
   void SetUp() override {
     for (const char* name : {"LC_ALL", "LOCPATH"}) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,7 +52,7 @@ Result RunTool(const std::vector<std::string>& args, const std::string& input = 
   const int raw = std::system(command.c_str());
   Result result{Slurp(base + "/out"), Slurp(base + "/err"),
                 WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
-  std::system(("rm -rf " + base).c_str());
+  std::filesystem::remove_all(base);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/extended_bits.h"
 #include "tests/window_fixture.h"
@@ -404,7 +405,7 @@ class WindowTest : public FormTest {
 
     qputenv("LC_ALL", oldAll);
     if (oldPath.isEmpty()) qunsetenv("LOCPATH"); else qputenv("LOCPATH", oldPath);
-    std::system((QByteArray("rm -rf ") + dir).constData());
+    std::filesystem::remove_all(dir);
     tobrin::SetDecimalSeparator('.');
   }
 };
