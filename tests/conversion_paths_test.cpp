@@ -211,9 +211,10 @@ std::uint64_t InverseModulo2To64(std::uint64_t odd) {
 
 TEST_F(ConversionPathsTest, FormatProductsThatTieBetweenTwoExtendeds) {
   // A significand whose product with 5^s has exactly one half below its top
-  // 64 bits: the rounding of the scaled value to 64 bits is a tie. Which way
-  // a tie goes cannot show in the text here (D would have to end in 499 and
-  // be even), so this guards the arithmetic around the half, not the rule.
+  // 64 bits: the rounding of the scaled value to 64 bits is a tie. Random
+  // ties seldom show in the text, so this guards the arithmetic around the
+  // half; the rule itself shows where the tie decides whether D ends in 499
+  // or 500, as for the named row 40358E1BC9BF040063E6 in number_text_test.
   __extension__ using u128 = unsigned __int128;
   std::uint64_t five = 1;
   for (int s = 1; s <= 27; ++s) {

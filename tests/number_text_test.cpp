@@ -304,6 +304,10 @@ TEST_F(FormatNumberTest, ValuesAsTheCalculatorComputesThem) {
       {"1E15 neighbour below", BelowInMagnitude(P("1E15")), "1E15"},
       {"exponent 100", P("1E100"), "1E100"},
       {"exponent -100", P("1.5E-100"), "1.5E-100"},
+      // Times 10 it is exactly K + 1/2 - 2^-7, K ending in 499: the product
+      // ties at 64 bits, and only ties to even make D end in 500.
+      {"a tie in the scaling to 64 bits goes to even", *FromHex("40358E1BC9BF040063E6"),
+       "2.00000000000001E16"},
   };
   for (const FormatRow& row : rows) {
     SCOPED_TRACE(row.name);
