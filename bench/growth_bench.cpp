@@ -106,10 +106,11 @@ class Spawner {
 
  private:
   static long Run(long n) {
-    char path[] = "/tmp/tobrin-growth-XXXXXX";
-    const int fd = ::mkstemp(path);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/tobrin-growth-XXXXXX";
+    const int fd = ::mkstemp(path.data());
     if (fd < 0) return -1;
-    ::unlink(path);
+    ::unlink(path.c_str());
     for (long i = 0; i < n; ++i) {
       if (::write(fd, "1 ", 2) != 2) return -1;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@ namespace tobrin {
 namespace {
 
 using ::tobrin::testing::Keys;
+
+// Presses the key with this caption; a caption that names no key fails the
+// test instead of crashing it.
+std::optional<std::string> PressKey(Calculator& calculator, std::string_view caption) {
+  const Key* key = FindKey(caption);
+  if (!key) {
+    ADD_FAILURE() << "no key \"" << caption << "\"";
+    return "no such key";
+  }
+  return tobrin::Press(calculator, key->operation);
+}
 
 // A fresh calculator on a text host; Press() records each fault as
 // "<key index>: <box text>".
@@ -214,7 +226,7 @@ TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
     Calculator c(h);
     std::string fault;
     for (const std::string& caption : Keys(row.keys)) {
-      if (auto f = tobrin::Press(c, FindKey(caption)->operation)) fault = *f;
+      if (auto f = PressKey(c, caption)) fault = *f;
     }
     EXPECT_EQ(h.display, row.display);
     EXPECT_EQ(fault, row.expected);
@@ -243,7 +255,7 @@ TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
     Calculator c(h);
     auto keys = Keys(row.keys);
     keys.pop_back();
-    for (const std::string& key : keys) ASSERT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+    for (const std::string& key : keys) ASSERT_FALSE(PressKey(c, key));
     const std::string accumulator = ToHex(c.Accumulator);
     const std::string display = h.display;
     const auto tape = h.tape;
@@ -264,7 +276,7 @@ TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
     }
     // An operation key reads the display again and the calculator goes on.
     for (const std::string& key : Keys("+ 2 =")) {
-      EXPECT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+      EXPECT_FALSE(PressKey(c, key));
     }
     EXPECT_EQ(h.tape.back(), "0+2=2");
   }
@@ -308,7 +320,7 @@ TEST_F(CalculatorTest, FaultBeforeAnyChangeChangesNothing) {
     c.Accumulator = 7;
     c.PointEntered = true;
     c.ResultShown = true;
-    const auto fault = tobrin::Press(c, FindKey(row.key)->operation);
+    const auto fault = PressKey(c, row.key);
     EXPECT_EQ(fault, row.fault);
     EXPECT_EQ(h.display, row.display);
     EXPECT_EQ(c.PendingOp, kSubtract);
@@ -363,12 +375,12 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
     TextHost h;
     Calculator c(h);
     for (const std::string& key : Keys(row.before)) {
-      ASSERT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+      ASSERT_FALSE(PressKey(c, key));
     }
     const auto fault = PressPaste(c, row.text);
     EXPECT_EQ(fault, row.fault ? std::optional<std::string>(row.fault) : std::nullopt);
     for (const std::string& key : Keys(row.after)) {
-      ASSERT_FALSE(tobrin::Press(c, FindKey(key)->operation));
+      ASSERT_FALSE(PressKey(c, key));
     }
     EXPECT_EQ(h.display, row.display);
     EXPECT_EQ(h.tape, row.tape);

@@ -334,8 +334,8 @@ TEST_F(ConversionPathsTest, ParseMantissasAroundTwoToThe64) {
 }
 
 TEST_F(ConversionPathsTest, ParseScalesAroundWhereOverflowBecomesPossible) {
-  // Below 10^4912 times a 19-digit mantissa nothing can overflow and no
-  // flag is read; from scale 4913 a large mantissa overflows.
+  // Up to scale 4913 (kSafeScale) a mantissa of up to 19 digits, below
+  // 10^19, cannot overflow and no flag is read; from 4914 a large one does.
   for (int scale = 4890; scale <= 4935; ++scale) {
     for (int count = 1; count <= 22; ++count) {
       const std::string digits = std::to_string(Between(1, 9)) + Digits(count - 1);

@@ -13,10 +13,20 @@ namespace {
 constexpr Extended kMax = std::numeric_limits<Extended>::max();
 constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
+#if TOBRIN_SOFT_EXTENDED
+// The portable back end has no control word (ControlWord() is a constant);
+// what Init must do there is clear the fault flags it keeps in its place.
+TEST(Fpu, InitClearsThePortableFaultFlags) {
+  soft::StatusFlags() = fpu::kOverflow | fpu::kInvalid;
+  fpu::Init();
+  EXPECT_EQ(soft::StatusFlags(), 0u);
+}
+#else
 TEST(Fpu, InitSetsExtendedPrecisionNearestAllMasked) {
   fpu::Init();
   EXPECT_EQ(fpu::ControlWord() & 0x0F3F, 0x033F);
 }
+#endif
 
 TEST(Fpu, CheckedStepsThrowExactlyTheirFault) {
   fpu::Init();

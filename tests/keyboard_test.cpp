@@ -360,7 +360,7 @@ class KeyboardTest : public FormTest {
 
   void enterThatFaultsIsDroppedAllTheSame() {
     TForm1& f = *form_;
-    ClickKeys(f, "1 0{2000} * 1 0{2000} = 5");
+    ClickKeys(f, kOverflowRun + " 5");
     QCOMPARE(QApplication::focusWidget(), f.Button5);
     KeyCounter counter;
     f.Button5->installEventFilter(&counter);

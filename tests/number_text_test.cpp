@@ -17,6 +17,7 @@
 #include "core/faults.h"
 #include "core/fpu.h"
 #include "core/powers_of_ten.h"
+#include "tests/test_environment.h"
 
 namespace tobrin {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(ParseNumberTest, TextsOutsideTheGrammarReadTheirLongestNumber) {
       {"NAN", "0", '.'},
       {"1E99999999999999999999", "1E6000", '.'},    // ten or more exponent digits saturate
       {"1E-99999999999999999999", "1E-6000", '.'},
-      {"0." + Repeat('0', 300) + "1", "1E-301", '.'},  // more than 128 fraction digits
+      {"0." + Repeat('0', 300) + "1", "1E-301", '.'},  // every fraction digit counts
       {"0." + Repeat('0', 200) + "1E250", "1E49", '.'},
   };
   for (const OutsideRow& row : rows) {
@@ -338,41 +339,22 @@ TEST_F(FormatNumberTest, CommaSeparator) {
 
 #if defined(__unix__)
 
-// Locales are compiled into a private folder (LOCPATH), so the test does not
+// The locales come from a private folder (LOCPATH), so the test does not
 // depend on which locales the machine has generated.
 class SystemSeparatorTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    char pattern[] = "/tmp/tobrin-locales-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    for (const char* name : {"de_DE", "fa_IR"}) {
-      const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 " +
-                                  dir_ + "/" + name + ".UTF-8 >/dev/null 2>&1";
-      ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+  static void SetUpTestSuite() { locales_ = new testing::TestLocales; }
+  static void TearDownTestSuite() {
+    delete locales_;
+    locales_ = nullptr;
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
-
   void SetUp() override {
-    for (const char* name : {"LC_ALL", "LOCPATH"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    ::setenv("LOCPATH", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
+    ASSERT_TRUE(locales_->ok()) << "localedef could not build the test locales";
+    environment_.Set("LOCPATH", locales_->dir());
   }
 
-  static inline std::string dir_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  static inline testing::TestLocales* locales_ = nullptr;
+  testing::ScopedEnvironment environment_;
 };
 
 TEST_F(SystemSeparatorTest, OneCharacterFromTheLocaleElseDot) {
@@ -387,7 +369,7 @@ TEST_F(SystemSeparatorTest, OneCharacterFromTheLocaleElseDot) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.locale);
-    ::setenv("LC_ALL", row.locale, 1);
+    environment_.Set("LC_ALL", row.locale);
     EXPECT_EQ(ReadSystemDecimalSeparator(), row.separator);
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "tests/test_environment.h"
 
 namespace tobrin {
 namespace {
@@ -63,7 +64,7 @@ TEST(CommandLine, XcbOnlyOnWaylandWithAnXServerAndNoChoiceMade) {
       {"wayland-0", ":0", nullptr, true, false},     // -platform given
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << (row.wayland ? row.wayland : "-") << " "
+    SCOPED_TRACE(::testing::Message() << (row.wayland ? row.wayland : "-") << " "
                                     << (row.display ? row.display : "-") << " "
                                     << (row.qpa ? row.qpa : "-") << " " << row.chosen);
     EXPECT_EQ(ShouldStartOnXcb(row.wayland, row.display, row.qpa, row.chosen), row.xcb);
@@ -113,11 +114,10 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
       {"", 1, "", "tobrin: cannot open the display \"\" (DISPLAY is not set)\n"},
       {"", 1, "", "tobrin: cannot open the display \":987\"\n", ":987"},
   };
-  const char* tmp = std::getenv("TMPDIR");
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments);
-    const std::string err = std::string(tmp && *tmp ? tmp : "/tmp") + "/tobrin-start-up-" +
-                            std::to_string(::getpid());
+    const std::string err =
+        testing::TemporaryDirectory() + "/tobrin-start-up-" + std::to_string(::getpid());
     const std::string display = row.display ? std::string("DISPLAY=") + row.display + " " : "";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + display +
                                 "QT_QPA_PLATFORM=xcb " + TOBRIN_PATH + " " + row.arguments +

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_environment.h"
+
 namespace {
 
 struct Result {
@@ -40,9 +42,8 @@ std::string Slurp(const std::string& path) {
 // still tobrin-keys' own.
 Result RunTool(const std::vector<std::string>& args, const std::string& input = "",
                const std::string& stdoutTo = "", const std::string& before = "") {
-  char dir[] = "/tmp/tobrin-keys-test-XXXXXX";
-  if (!::mkdtemp(dir)) return {"", "mkdtemp failed", -1};
-  const std::string base = dir;
+  std::string base = tobrin::testing::TemporaryDirectory() + "/tobrin-keys-test-XXXXXX";
+  if (!::mkdtemp(base.data())) return {"", "mkdtemp failed", -1};
   std::ofstream(base + "/in", std::ios::binary) << input;
   std::string command = before + "LC_ALL=C " + Quote(TOBRIN_KEYS_PATH);
   for (const std::string& arg : args) command += " " + Quote(arg);

@@ -53,6 +53,12 @@ class FormTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
+// "1E2000 * 1E2000 =" in 51 clicks rather than 4,003: "1E20", written by
+// the two sign changes, with "00" typed after it is "1E2000". The tape then
+// shows "1E2000*1E2000=1E4000", and a further "=" overflows.
+inline const std::string kOverflowRun =
+    "1 0{20} +/- +/- 0 0 * 1 0{20} +/- +/- 0 0 =";
+
 // Clicks the keys of a run ("1 0{3} + 2 =") with the mouse.
 inline void ClickKeys(TForm1& form, std::string_view run) {
   for (const std::string& caption : Keys(run)) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/extended_bits.h"
+#include "tests/test_environment.h"
 #include "tests/window_fixture.h"
 
 using tobrin::TForm1;
@@ -256,7 +257,8 @@ class WindowTest : public FormTest {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("display");
     QTest::addColumn<int>("tapeLines");
-    QTest::newRow("overflow in =") << "1 0{2000} * 1 0{2000} = =" << "Floating point overflow."
+    QTest::newRow("overflow in =") << QString::fromStdString(kOverflowRun + " =")
+                                   << "Floating point overflow."
                                    << "1E4000" << 1;
     QTest::newRow("infinity times zero") << "* 1 0{49} +/- +/- 9 9 9 ="
                                          << "Invalid floating point operation." << "1E49999" << 0;
@@ -359,7 +361,7 @@ class WindowTest : public FormTest {
 
   void repeatedOverflowShowsTheBoxAgain() {
     TForm1& f = *form_;
-    ClickKeys(f, "1 0{2000} * 1 0{2000} =");
+    ClickKeys(f, kOverflowRun);
     for (int i = 0; i < 2; ++i) {
       BoxCloser closer;
       ClickKeys(f, "=");
@@ -384,15 +386,14 @@ class WindowTest : public FormTest {
   }
 
   void localeChangeReadsTheSeparatorAgain() {
-    char dir[] = "/tmp/tobrin-window-locale-XXXXXX";
-    QVERIFY(::mkdtemp(dir));
-    const QByteArray command =
-        QByteArray("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-    QCOMPARE(std::system(command.constData()), 0);
-    const QByteArray oldAll = qgetenv("LC_ALL");
-    const QByteArray oldPath = qgetenv("LOCPATH");
-    qputenv("LOCPATH", dir);
-    qputenv("LC_ALL", "de_DE.UTF-8");
+    const tobrin::testing::TestLocales locales;
+    QVERIFY2(locales.ok(), "localedef could not build the test locales");
+    tobrin::testing::ScopedEnvironment environment;
+    environment.Set("LOCPATH", locales.dir());
+    environment.Set("LC_ALL", "de_DE.UTF-8");
+    struct RestoreSeparator {
+      ~RestoreSeparator() { tobrin::SetDecimalSeparator('.'); }
+    } restore;
 
     TForm1& f = *form_;
     ClickKeys(f, "5 / 2 =");
@@ -402,11 +403,6 @@ class WindowTest : public FormTest {
     ClickKeys(f, "=");
     QCOMPARE(f.ReadOut->text(), QString("1,25"));
     QCOMPARE(TapeLines(f), (QStringList{"5/2=2.5", "2,5/2=1,25"}));  // old lines stay
-
-    qputenv("LC_ALL", oldAll);
-    if (oldPath.isEmpty()) qunsetenv("LOCPATH"); else qputenv("LOCPATH", oldPath);
-    std::filesystem::remove_all(dir);
-    tobrin::SetDecimalSeparator('.');
   }
 };
 
