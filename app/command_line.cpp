@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "core/version.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <QtGlobal>

@@ -33,6 +33,7 @@
 #include "core/fpu.h"
 #include "core/keys.h"
 #include "core/number_text.h"
+#include "core/version.h"
 
 namespace {
 
