@@ -245,18 +245,18 @@ void TForm1::ButtonPaneClick() {
 }
 
 void TForm1::Run(void (Calculator::*operation)()) {
+  Report([&] { return Press(calculator_, operation); });
+}
+
+void TForm1::Report(const std::function<std::optional<std::string>()>& step) {
   std::optional<std::string> fault;
   try {
-    fault = Press(calculator_, operation);
+    fault = step();
   } catch (const std::exception& error) {
     // Nothing may cross Qt's event dispatch; anything unexpected is shown
     // like a fault.
     fault = FaultText(error.what());
   }
-  Report(std::move(fault));
-}
-
-void TForm1::Report(std::optional<std::string> fault) {
   if (!fault) return;
   lastKeyFaulted_ = true;
   ShowFault(*fault);
@@ -276,13 +276,7 @@ void TForm1::CopyToClipboard() {
 
 void TForm1::PasteFromClipboard() {
   const std::string text = QGuiApplication::clipboard()->text().toStdString();
-  std::optional<std::string> fault;
-  try {
-    fault = PressPaste(calculator_, text);
-  } catch (const std::exception& error) {
-    fault = FaultText(error.what());
-  }
-  Report(std::move(fault));
+  Report([&] { return PressPaste(calculator_, text); });
 }
 
 void TForm1::ShowDisplayMenu(const QPoint& at) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,7 +121,8 @@ class TForm1 : public QWidget, public Host {
   // Runs one key operation; a fault is shown in a box and noted in
   // lastKeyFaulted_, which the keyboard reads after its click.
   void Run(void (Calculator::*operation)());
-  void Report(std::optional<std::string> fault);
+  // Runs a step that reports its fault (Press, PressPaste) and shows it.
+  void Report(const std::function<std::optional<std::string>()>& step);
   // A double-click selects the whole number under the pointer, not a word
   // that ends at its point.
   bool SelectNumberInDisplay(const QMouseEvent& event);

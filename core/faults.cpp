@@ -1,5 +1,7 @@
 #include "core/faults.h"
 
+#include "core/fpu.h"
+
 namespace tobrin {
 
 std::string FaultText(const std::string& message) {
@@ -7,6 +9,11 @@ std::string FaultText(const std::string& message) {
     return message + '.';
   }
   return message;
+}
+
+std::string RecoverFrom(const EMathError& fault) {
+  fpu::Init();
+  return FaultText(fault.what());
 }
 
 }  // namespace tobrin

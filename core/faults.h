@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -48,5 +49,21 @@ class EUnderflow : public EMathError {
 // message is empty or already ends in punctuation at or below '.'.
 // "Floating point overflow" -> "Floating point overflow."
 std::string FaultText(const std::string& message);
+
+// What every caller does with a fault: the floating-point unit back to its
+// start-up state, and the text for the box.
+std::string RecoverFrom(const EMathError& fault);
+
+// Runs `action`; if it faults, recovers and returns the text for the box.
+// What the action did before the faulting step stays done.
+template <class Action>
+std::optional<std::string> CatchFault(Action&& action) {
+  try {
+    action();
+    return std::nullopt;
+  } catch (const EMathError& fault) {
+    return RecoverFrom(fault);
+  }
+}
 
 }  // namespace tobrin

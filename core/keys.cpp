@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/faults.h"
+
 namespace tobrin {
 
 namespace {
@@ -42,26 +44,6 @@ const Key* FindKey(std::string_view caption) {
   }
   return nullptr;
 }
-
-}  // namespace tobrin
-
-#include "core/faults.h"
-#include "core/fpu.h"
-
-namespace tobrin {
-
-namespace {
-template <class Action>
-std::optional<std::string> CatchFault(Action action) {
-  try {
-    action();
-    return std::nullopt;
-  } catch (const EMathError& fault) {
-    fpu::Init();
-    return FaultText(fault.what());
-  }
-}
-}  // namespace
 
 std::optional<std::string> Press(Calculator& calculator,
                                  void (Calculator::*operation)()) {

@@ -21,10 +21,6 @@ std::span<const Key> AllKeys();
 // The key with this caption, or nullptr.
 const Key* FindKey(std::string_view caption);
 
-}  // namespace tobrin
-
-namespace tobrin {
-
 // Runs one key operation. If it faults, the FPU is set back to its start-up
 // state and the result is the text for the fault box ("Floating point
 // overflow."); the calculator keeps the state the failed step left.

@@ -35,9 +35,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The separator doubles as a decimal point when reading, unless it already
 // means something else in a number.
 bool ActsAsPoint(char c, char separator) {
-  if (c == '.') return true;
-  return c == separator && !IsDigit(c) && c != '+' && c != '-' && c != 'E' &&
-         c != 'e' && c != ' ';
+  return c == '.' || (c == separator && CanBeSeparator(c));
 }
 
 // Exponents are read with saturation: any exponent of this size already puts
@@ -478,6 +476,10 @@ std::ostream& operator<<(std::ostream& out, const NumberText& text) { return out
 char DecimalSeparator() { return g_separator; }
 
 void SetDecimalSeparator(char separator) { g_separator = separator; }
+
+bool CanBeSeparator(char c) {
+  return !IsDigit(c) && c != '+' && c != '-' && c != 'E' && c != 'e' && c != ' ';
+}
 
 bool IsNumberText(std::string_view text, char separator) {
   std::size_t i = 0;

@@ -76,6 +76,10 @@ std::ostream& operator<<(std::ostream& out, const NumberText& text);
 NumberText FormatNumber(Extended v);
 NumberText FormatNumber(Extended v, char separator);
 
+// Whether `c` can be a decimal separator: not a character that already means
+// something in a number (a digit, "E", "e", "+", "-" or a space).
+bool CanBeSeparator(char c);
+
 // The process's decimal separator, "." until set.
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);

@@ -251,11 +251,11 @@ void RunKeys(Input& input, bool trace) {
 }
 
 void ParseOne(std::string_view text) {
-  try {
-    Write(tobrin::ToHex(tobrin::ParseNumber(text)) + '\n');
-  } catch (const tobrin::EMathError& fault) {
-    tobrin::fpu::Init();
-    Write("fault: " + tobrin::FaultText(fault.what()) + '\n');
+  Extended value = 0;
+  if (auto fault = tobrin::CatchFault([&] { value = tobrin::ParseNumber(text); })) {
+    Write("fault: " + *fault + '\n');
+  } else {
+    Write(tobrin::ToHex(value) + '\n');
   }
 }
 
@@ -278,17 +278,15 @@ void RunFormat(Input& input) {
   }
 }
 
-// The separator must not be a character that already means something in a
-// number: "--separator 5" would make "2.5" show as "255".
+// "--separator 5" would make "2.5" show as "255".
 char SeparatorFrom(std::string_view value) {
   if (value.size() != 1) {
     throw UsageError{"separator must be one character, not " + Quote(value)};
   }
-  const char c = value[0];
-  if ((c >= '0' && c <= '9') || c == 'E' || c == 'e' || c == '+' || c == '-' || c == ' ') {
+  if (!tobrin::CanBeSeparator(value[0])) {
     throw UsageError{"separator " + Quote(value) + " is already part of a number"};
   }
-  return c;
+  return value[0];
 }
 
 enum class Mode { kKeys, kParse, kFormat };
