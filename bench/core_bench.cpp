@@ -172,11 +172,9 @@ std::vector<long double> LongDoubleValues(std::int64_t set) {
   std::vector<long double> values;
   for (Extended v : Values(set)) {
     const tobrin::ExtendedBits bits = tobrin::BitsOf(v);
-    const std::uint16_t signExponent = bits.biasedExponent | (bits.negative ? 0x8000 : 0);
-    long double x = 0;
-    std::memcpy(&x, &bits.significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
-    values.push_back(x);
+    values.push_back(tobrin::LongDoubleOf(
+        {static_cast<std::uint16_t>(bits.biasedExponent | (bits.negative ? 0x8000 : 0)),
+         bits.significand}));
   }
   return values;
 }

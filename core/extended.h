@@ -11,9 +11,10 @@
 //   - the x87 itself, where long double is that format (x86 with GCC or
 //     Clang, MinGW included): Extended is long double, and faults are read
 //     from the x87 status word (core/fpu.h);
-//   - portable integer code (core/soft_extended.h) everywhere else (ARM64,
-//     MSVC), or on x86 with the CMake option TOBRIN_SOFT_EXTENDED=ON: a
-//     class of its own, keeping its fault flags in place of the status word.
+//   - portable integer code (core/soft_extended.h) everywhere else (ARM64),
+//     or on x86 with the CMake option TOBRIN_SOFT_EXTENDED=ON: a class of
+//     its own, keeping its fault flags in place of the status word.
+// Both need GCC or Clang (core/uint128.h).
 #if !defined(TOBRIN_SOFT_EXTENDED)
 // The x87 back end reads the status word with GCC-style inline assembly.
 #if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__) && \

@@ -18,6 +18,33 @@ struct ExtendedBits {
   std::uint64_t significand;
 };
 
+// The one place that knows how an x87 long double lies in memory: the
+// significand in the low eight bytes, the sign and exponent in the next two,
+// the rest of the object padding. Only for a long double of that format
+// (std::numeric_limits<long double>::digits == 64).
+struct LongDoubleFields {
+  std::uint16_t signExponent;
+  std::uint64_t significand;
+};
+
+inline LongDoubleFields FieldsOf(long double v) {
+  unsigned char bytes[sizeof v];
+  std::memcpy(bytes, &v, sizeof v);
+  LongDoubleFields fields;
+  std::memcpy(&fields.significand, bytes, 8);
+  std::memcpy(&fields.signExponent, bytes + 8, 2);
+  return fields;
+}
+
+inline long double LongDoubleOf(LongDoubleFields fields) {
+  unsigned char bytes[sizeof(long double)] = {};
+  std::memcpy(bytes, &fields.significand, 8);
+  std::memcpy(bytes + 8, &fields.signExponent, 2);
+  long double v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
 // Inline: the conversions read and write bits on every key.
 #if TOBRIN_SOFT_EXTENDED
 
@@ -35,29 +62,16 @@ inline Extended FromBits(ExtendedBits bits) {
 
 #else
 
-// x86 stores the significand in the low eight bytes and the sign and
-// exponent in the next two; the rest of the 16-byte object is padding.
 inline ExtendedBits BitsOf(Extended v) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &v, sizeof bytes);
-  ExtendedBits bits;
-  std::uint16_t signExponent;
-  std::memcpy(&bits.significand, bytes, 8);
-  std::memcpy(&signExponent, bytes + 8, 2);
-  bits.negative = signExponent & 0x8000;
-  bits.biasedExponent = signExponent & 0x7FFF;
-  return bits;
+  const LongDoubleFields fields = FieldsOf(v);
+  return {static_cast<bool>(fields.signExponent & 0x8000),
+          static_cast<std::uint16_t>(fields.signExponent & 0x7FFF), fields.significand};
 }
 
 inline Extended FromBits(ExtendedBits bits) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  const std::uint16_t signExponent =
-      (bits.biasedExponent & 0x7FFF) | (bits.negative ? 0x8000 : 0);
-  std::memcpy(bytes, &bits.significand, 8);
-  std::memcpy(bytes + 8, &signExponent, 2);
-  Extended v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
+  return LongDoubleOf(
+      {static_cast<std::uint16_t>((bits.biasedExponent & 0x7FFF) | (bits.negative ? 0x8000 : 0)),
+       bits.significand});
 }
 
 #endif

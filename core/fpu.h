@@ -30,6 +30,10 @@ unsigned short ControlWord();
 
 #if TOBRIN_SOFT_EXTENDED
 
+static_assert(kInvalid == soft::kInvalid && kZeroDivide == soft::kZeroDivide &&
+                  kOverflow == soft::kOverflow,
+              "the portable back end's fault flags are the status word's bits");
+
 // The portable back end keeps its fault flags where these read them.
 inline void ClearFlags(Extended&) {
   unsigned& flags = soft::StatusFlags();

@@ -20,6 +20,7 @@
 #include "core/extended_bits.h"
 #include "core/fpu.h"
 #include "core/powers_of_ten.h"
+#include "core/uint128.h"
 
 namespace tobrin {
 
@@ -261,7 +262,7 @@ struct EighteenDigits {
   int e;
 };
 
-__extension__ using u128 = unsigned __int128;  // GCC and Clang, as the portable back end
+using u128 = UInt128;
 
 // 5^s for s <= 27: 10^s = 5^s * 2^s is then exact, and 5^s < 2^63.
 constexpr int kLargestExactPower = 27;

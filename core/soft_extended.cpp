@@ -1,5 +1,7 @@
 #include "core/soft_extended.h"
 
+#include "core/uint128.h"
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -10,7 +12,7 @@ namespace tobrin::soft {
 namespace {
 
 using u64 = std::uint64_t;
-__extension__ using u128 = unsigned __int128;  // GCC and Clang, x86-64 and ARM64
+using u128 = UInt128;
 
 constexpr u64 kLeadingBit = u64{1} << 63;
 constexpr u64 kQuietBit = u64{1} << 62;

@@ -6,7 +6,7 @@
 // significand with its explicit leading bit, a 15-bit exponent, round to
 // nearest with ties to even, gradual underflow, and the x87's answers for
 // the operands it does not support. It is the ground for machines whose
-// long double is not the x87's (ARM64, MSVC); on x86 it is checked against
+// long double is not the x87's (ARM64); on x86 it is checked against
 // the x87 bit for bit, fault flags included.
 
 namespace tobrin::soft {

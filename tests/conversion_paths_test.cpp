@@ -21,6 +21,7 @@
 #include "core/fpu.h"
 #include "core/number_text.h"
 #include "core/powers_of_ten.h"
+#include "core/uint128.h"
 
 namespace tobrin {
 namespace {
@@ -215,7 +216,7 @@ TEST_F(ConversionPathsTest, FormatProductsThatTieBetweenTwoExtendeds) {
   // ties seldom show in the text, so this guards the arithmetic around the
   // half; the rule itself shows where the tie decides whether D ends in 499
   // or 500, as for the named row 40358E1BC9BF040063E6 in number_text_test.
-  __extension__ using u128 = unsigned __int128;
+  using u128 = UInt128;
   std::uint64_t five = 1;
   for (int s = 1; s <= 27; ++s) {
     five *= 5;

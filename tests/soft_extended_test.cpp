@@ -23,18 +23,11 @@ namespace {
 enum class Op { kAdd, kSubtract, kMultiply, kDivide, kSquareRoot, kToInt64 };
 const char* const kOpNames[] = {"+", "-", "*", "/", "sqrt", "toint"};
 
-long double Load(Bits b) {
-  long double v = 0;
-  std::memcpy(&v, &b.significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&v) + 8, &b.signExponent, 2);
-  return v;
-}
+long double Load(Bits b) { return LongDoubleOf({b.signExponent, b.significand}); }
 
 Bits Store(long double v) {
-  Bits b;
-  std::memcpy(&b.significand, &v, 8);
-  std::memcpy(&b.signExponent, reinterpret_cast<const char*>(&v) + 8, 2);
-  return b;
+  const LongDoubleFields fields = FieldsOf(v);
+  return {fields.signExponent, fields.significand};
 }
 
 struct Outcome {
