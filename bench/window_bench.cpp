@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <string>
 
@@ -21,12 +22,12 @@ void BM_WindowEqualsOnLongTape(benchmark::State& state) {
   tobrin::TForm1 form;
   form.show();
   form.ReadOut->setText("7");
-  form.ButtonAddClick();
+  form.ButtonAdd->click();
   form.ReadOut->setText("5");
-  for (int i = 0; i < state.range(0); ++i) form.ButtonEqualsClick();
+  for (int i = 0; i < state.range(0); ++i) form.ButtonEquals->click();
   QCoreApplication::processEvents();
   for (auto _ : state) {
-    form.ButtonEqualsClick();
+    form.ButtonEquals->click();
     QCoreApplication::processEvents();  // the scroll to the end
   }
 }
@@ -42,7 +43,7 @@ void BM_WindowDigitOnLongEntry(benchmark::State& state) {
     form.SetDisplayText(entry);
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    form.Button1Click();
+    form.Button1->click();
     QCoreApplication::processEvents();  // the repaint
   }
 }

@@ -4,29 +4,33 @@ namespace tobrin {
 
 namespace {
 
-constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+using C = Calculator;
+constexpr Operation kDigits[] = {&C::Button0Click, &C::Button1Click, &C::Button2Click,
+                                 &C::Button3Click, &C::Button4Click, &C::Button5Click,
+                                 &C::Button6Click, &C::Button7Click, &C::Button8Click,
+                                 &C::Button9Click};
 
-std::string_view PadButton(int key) {
+Operation PadButton(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return kDigits[key - Qt::Key_0];
   switch (key) {
     case Qt::Key_Asterisk:
-      return "*";
+      return &C::ButtonMultiplyClick;
     case Qt::Key_Plus:
-      return "+";
+      return &C::ButtonAddClick;
     case Qt::Key_Minus:
-      return "-";
+      return &C::ButtonSubtractClick;
     case Qt::Key_Period:
     case Qt::Key_Comma:  // the pad's decimal key under a "," layout
-      return ".";
+      return &C::ButtonDecimalClick;
     case Qt::Key_Slash:
-      return "/";
+      return &C::ButtonDivideClick;
     case Qt::Key_Enter:
     case Qt::Key_Return:
-      return "=";
+      return &C::ButtonEqualsClick;
     case Qt::Key_Delete:  // the decimal key with Num Lock off
-      return "ce";
+      return &C::ButtonCEClick;
     default:  // with Num Lock off the other pad keys move the cursor
-      return "";
+      return nullptr;
   }
 }
 
@@ -62,37 +66,37 @@ int DigitRowOfUsCharacter(int key) {
 
 }  // namespace
 
-std::string_view ButtonForKey(const KeyPress& press, char separator) {
+Operation OperationForKey(const KeyPress& press, char separator) {
   if (press.modifiers & Qt::KeypadModifier) return PadButton(press.key);
   switch (press.key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-      return "ce";
+      return &C::ButtonCEClick;
     case Qt::Key_Escape:
-      return "c";
+      return &C::ButtonCClick;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return "=";
+      return &C::ButtonEqualsClick;
     case Qt::Key_Plus:
-      return "+";
+      return &C::ButtonAddClick;
     case Qt::Key_Minus:
-      return "-";
+      return &C::ButtonSubtractClick;
     case Qt::Key_Asterisk:
-      return "*";
+      return &C::ButtonMultiplyClick;
     case Qt::Key_Slash:
-      return "/";
+      return &C::ButtonDivideClick;
     case Qt::Key_Equal:
-      return "=";
+      return &C::ButtonEqualsClick;
     case Qt::Key_Percent:
-      return "%";
+      return &C::ButtonPercentClick;
     default:
       break;
   }
   // Qt names a key that types an ASCII character by that character's code.
-  if (press.key == static_cast<unsigned char>(separator)) return ".";
-  if (press.key == Qt::Key_Period || press.key == Qt::Key_Comma) return "";
+  if (press.key == static_cast<unsigned char>(separator)) return &C::ButtonDecimalClick;
+  if (press.key == Qt::Key_Period || press.key == Qt::Key_Comma) return nullptr;
   if (press.digitRow >= 0 && press.digitRow <= 9) return kDigits[press.digitRow];
-  return "";
+  return nullptr;
 }
 
 int DigitRowOfScanCode(quint32 scanCode) {

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include <string_view>
+#include "core/keys.h"
 
 namespace tobrin {
 
@@ -17,7 +17,7 @@ struct KeyPress {
   int digitRow;                     // 0-9: the top-row key of that digit; -1: any other key
 };
 
-// The caption of the button that a key-down clicks, or "" for none.
+// The operation of the button that a key-down clicks, or nullptr for none.
 // `separator` is the decimal separator the display writes ('.' or ',').
 //   1. the numeric pad: its digits, "*", "+", "-", "/", "." (also ","),
 //      Enter "=", and Delete (Num Lock off) "ce";
@@ -32,7 +32,7 @@ struct KeyPress {
 // US: Shift+8 ("*") is "*", Shift+5 ("%") is "%", "_" does nothing.
 // German: "+" is "+", Shift+"+" ("*") is "*", Shift+0 ("=") is "=",
 // Shift+7 ("/") is "/".
-std::string_view ButtonForKey(const KeyPress& press, char separator);
+Operation OperationForKey(const KeyPress& press, char separator);
 
 // The digit of a top-row key from its native scan code: the X keycode under
 // xcb, and the evdev code plus 8 under Wayland, which are the same numbers.

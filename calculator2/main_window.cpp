@@ -39,46 +39,49 @@ namespace tobrin {
 namespace {
 
 // The layout, in logical pixels (96-dpi pixels). Keys sit on a 16-pixel grid
-// and overlap their neighbours by a pixel or more, as drawn.
+// and overlap their neighbours by a pixel or more, as drawn. A row names the
+// engine operation its button runs; the caption comes from the core's key
+// table.
 struct ButtonRow {
   QPushButton* TForm1::*button;
   const char* name;
-  const char* caption;
-  const char* spoken;  // the accessible name a screen reader says
+  Operation operation;  // nullptr: the pane button
+  const char* spoken;   // the accessible name a screen reader says
   QRect geometry;
   int fontPixels;  // 0: the form's font
-  void (TForm1::*onClick)();
 };
 
+using C = Calculator;
+
 const ButtonRow kButtons[] = {
-    {&TForm1::Button1, "Button1", "1", "1", {4, 36, 19, 17}, 0, &TForm1::Button1Click},
-    {&TForm1::Button2, "Button2", "2", "2", {20, 36, 19, 17}, 0, &TForm1::Button2Click},
-    {&TForm1::Button3, "Button3", "3", "3", {36, 36, 19, 17}, 0, &TForm1::Button3Click},
-    {&TForm1::Button4, "Button4", "4", "4", {4, 52, 19, 17}, 0, &TForm1::Button4Click},
-    {&TForm1::Button5, "Button5", "5", "5", {20, 52, 19, 17}, 0, &TForm1::Button5Click},
-    {&TForm1::Button6, "Button6", "6", "6", {36, 52, 19, 17}, 0, &TForm1::Button6Click},
-    {&TForm1::Button7, "Button7", "7", "7", {4, 68, 21, 17}, 0, &TForm1::Button7Click},
-    {&TForm1::Button8, "Button8", "8", "8", {20, 68, 19, 17}, 0, &TForm1::Button8Click},
-    {&TForm1::Button9, "Button9", "9", "9", {36, 68, 19, 17}, 0, &TForm1::Button9Click},
-    {&TForm1::ButtonDecimal, "ButtonDecimal", ".", "decimal point", {24, 84, 31, 17}, 11, &TForm1::ButtonDecimalClick},
-    {&TForm1::Button0, "Button0", "0", "0", {4, 84, 21, 17}, 0, &TForm1::Button0Click},
-    {&TForm1::ButtonAdd, "ButtonAdd", "+", "plus", {60, 36, 19, 17}, 13, &TForm1::ButtonAddClick},
-    {&TForm1::ButtonSubtract, "ButtonSubtract", "-", "minus", {60, 52, 19, 17}, 13, &TForm1::ButtonSubtractClick},
-    {&TForm1::ButtonMultiply, "ButtonMultiply", "*", "times", {60, 68, 19, 17}, 13, &TForm1::ButtonMultiplyClick},
-    {&TForm1::ButtonDivide, "ButtonDivide", "/", "divided by", {60, 84, 19, 17}, 11, &TForm1::ButtonDivideClick},
-    {&TForm1::ButtonEquals, "ButtonEquals", "=", "equals", {4, 110, 53, 17}, 16, &TForm1::ButtonEqualsClick},
-    {&TForm1::ButtonC, "ButtonC", "c", "clear", {76, 36, 19, 17}, 0, &TForm1::ButtonCClick},
-    {&TForm1::ButtonCE, "ButtonCE", "ce", "clear entry", {76, 52, 19, 17}, 11, &TForm1::ButtonCEClick},
+    {&TForm1::Button1, "Button1", &C::Button1Click, "1", {4, 36, 19, 17}, 0},
+    {&TForm1::Button2, "Button2", &C::Button2Click, "2", {20, 36, 19, 17}, 0},
+    {&TForm1::Button3, "Button3", &C::Button3Click, "3", {36, 36, 19, 17}, 0},
+    {&TForm1::Button4, "Button4", &C::Button4Click, "4", {4, 52, 19, 17}, 0},
+    {&TForm1::Button5, "Button5", &C::Button5Click, "5", {20, 52, 19, 17}, 0},
+    {&TForm1::Button6, "Button6", &C::Button6Click, "6", {36, 52, 19, 17}, 0},
+    {&TForm1::Button7, "Button7", &C::Button7Click, "7", {4, 68, 21, 17}, 0},
+    {&TForm1::Button8, "Button8", &C::Button8Click, "8", {20, 68, 19, 17}, 0},
+    {&TForm1::Button9, "Button9", &C::Button9Click, "9", {36, 68, 19, 17}, 0},
+    {&TForm1::ButtonDecimal, "ButtonDecimal", &C::ButtonDecimalClick, "decimal point", {24, 84, 31, 17}, 11},
+    {&TForm1::Button0, "Button0", &C::Button0Click, "0", {4, 84, 21, 17}, 0},
+    {&TForm1::ButtonAdd, "ButtonAdd", &C::ButtonAddClick, "plus", {60, 36, 19, 17}, 13},
+    {&TForm1::ButtonSubtract, "ButtonSubtract", &C::ButtonSubtractClick, "minus", {60, 52, 19, 17}, 13},
+    {&TForm1::ButtonMultiply, "ButtonMultiply", &C::ButtonMultiplyClick, "times", {60, 68, 19, 17}, 13},
+    {&TForm1::ButtonDivide, "ButtonDivide", &C::ButtonDivideClick, "divided by", {60, 84, 19, 17}, 11},
+    {&TForm1::ButtonEquals, "ButtonEquals", &C::ButtonEqualsClick, "equals", {4, 110, 53, 17}, 16},
+    {&TForm1::ButtonC, "ButtonC", &C::ButtonCClick, "clear", {76, 36, 19, 17}, 0},
+    {&TForm1::ButtonCE, "ButtonCE", &C::ButtonCEClick, "clear entry", {76, 52, 19, 17}, 11},
     // Three letters fill a 19-pixel key at 11 pixels; at 10 they keep a
     // pixel clear of its border on each side.
-    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", "+/-", "change sign", {76, 68, 19, 17}, 10, &TForm1::ButtonPlusMinusClick},
-    {&TForm1::ButtonSQRT, "ButtonSQRT", "sqt", "square root", {92, 36, 19, 17}, 10, &TForm1::ButtonSQRTClick},
-    {&TForm1::ButtonPercent, "ButtonPercent", "%", "percent", {92, 52, 19, 17}, 0, &TForm1::ButtonPercentClick},
-    {&TForm1::ButtonINV, "ButtonINV", "inv", "reciprocal", {92, 68, 19, 17}, 10, &TForm1::ButtonINVClick},
+    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", &C::ButtonPlusMinusClick, "change sign", {76, 68, 19, 17}, 10},
+    {&TForm1::ButtonSQRT, "ButtonSQRT", &C::ButtonSQRTClick, "square root", {92, 36, 19, 17}, 10},
+    {&TForm1::ButtonPercent, "ButtonPercent", &C::ButtonPercentClick, "percent", {92, 52, 19, 17}, 0},
+    {&TForm1::ButtonINV, "ButtonINV", &C::ButtonINVClick, "reciprocal", {92, 68, 19, 17}, 10},
     // The tape is created here, between "inv" and "pi".
-    {&TForm1::ButtonPI, "ButtonPI", "pi", "pi", {76, 84, 19, 17}, 0, &TForm1::ButtonPIClick},
-    {&TForm1::ButtonE, "ButtonE", "e", "e", {92, 84, 19, 17}, 0, &TForm1::ButtonEClick},
-    {&TForm1::ButtonPane, "ButtonPane", "Pane <<", "Hide tape", {60, 110, 51, 17}, 0, &TForm1::ButtonPaneClick},
+    {&TForm1::ButtonPI, "ButtonPI", &C::ButtonPIClick, "pi", {76, 84, 19, 17}, 0},
+    {&TForm1::ButtonE, "ButtonE", &C::ButtonEClick, "e", {92, 84, 19, 17}, 0},
+    {&TForm1::ButtonPane, "ButtonPane", nullptr, "Hide tape", {60, 110, 51, 17}, 0},
 };
 
 constexpr int kFontPixels = 11;
@@ -209,7 +212,14 @@ void TForm1::CreateControls() {
       palette.setColor(QPalette::Text, kTapeText);
       Memo1->setPalette(palette);
     }
-    auto* button = new QPushButton(row.caption, this);
+    auto* button = new QPushButton(this);
+    if (row.operation) {
+      button->setText(Latin1(KeyOf(row.operation)->caption));
+      connect(button, &QPushButton::clicked, this, [this, op = row.operation] { Run(op); });
+    } else {
+      button->setText("Pane <<");
+      connect(button, &QPushButton::clicked, this, &TForm1::ButtonPaneClick);
+    }
     button->setObjectName(row.name);
     button->setAccessibleName(row.spoken);
     button->setGeometry(row.geometry);
@@ -220,7 +230,6 @@ void TForm1::CreateControls() {
       own.setPixelSize(row.fontPixels);
       button->setFont(own);
     }
-    connect(button, &QPushButton::clicked, this, row.onClick);
     this->*row.button = button;
   }
   ButtonPane->setProperty("Tag", 1);
@@ -244,7 +253,7 @@ void TForm1::ButtonPaneClick() {
   }
 }
 
-void TForm1::Run(void (Calculator::*operation)()) {
+void TForm1::Run(Operation operation) {
   Report([&] { return Press(calculator_, operation); });
 }
 
@@ -331,15 +340,16 @@ void TForm1::ShowFault(const std::string& text) {
   if (previousFocus) previousFocus->setFocus(Qt::OtherFocusReason);
 }
 
-QPushButton* TForm1::ButtonWithCaption(std::string_view caption) const {
+QPushButton* TForm1::ButtonFor(Operation operation) const {
+  if (!operation) return nullptr;
   for (const ButtonRow& row : kButtons) {
-    if (caption == row.caption) return this->*row.button;
+    if (row.operation == operation) return this->*row.button;
   }
   return nullptr;
 }
 
 bool TForm1::FormKeyDown(const QKeyEvent& event) {
-  QPushButton* button = ButtonWithCaption(ButtonForKey(KeyPressOf(event), DecimalSeparator()));
+  QPushButton* button = ButtonFor(OperationForKey(KeyPressOf(event), DecimalSeparator()));
   if (!button) return false;
   lastKeyFaulted_ = false;
   button->click();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/calculator.h"
+#include "core/keys.h"
 
 class QLineEdit;
 class QMouseEvent;
@@ -60,32 +61,8 @@ class TForm1 : public QWidget, public Host {
   QPushButton* ButtonE = nullptr;
   QPushButton* ButtonPane = nullptr;
 
-  // Click handlers: one per key, each running the engine operation of the
-  // same name.
-  void Button0Click() { Run(&Calculator::Button0Click); }
-  void Button1Click() { Run(&Calculator::Button1Click); }
-  void Button2Click() { Run(&Calculator::Button2Click); }
-  void Button3Click() { Run(&Calculator::Button3Click); }
-  void Button4Click() { Run(&Calculator::Button4Click); }
-  void Button5Click() { Run(&Calculator::Button5Click); }
-  void Button6Click() { Run(&Calculator::Button6Click); }
-  void Button7Click() { Run(&Calculator::Button7Click); }
-  void Button8Click() { Run(&Calculator::Button8Click); }
-  void Button9Click() { Run(&Calculator::Button9Click); }
-  void ButtonDecimalClick() { Run(&Calculator::ButtonDecimalClick); }
-  void ButtonAddClick() { Run(&Calculator::ButtonAddClick); }
-  void ButtonSubtractClick() { Run(&Calculator::ButtonSubtractClick); }
-  void ButtonMultiplyClick() { Run(&Calculator::ButtonMultiplyClick); }
-  void ButtonDivideClick() { Run(&Calculator::ButtonDivideClick); }
-  void ButtonEqualsClick() { Run(&Calculator::ButtonEqualsClick); }
-  void ButtonCClick() { Run(&Calculator::ButtonCClick); }
-  void ButtonCEClick() { Run(&Calculator::ButtonCEClick); }
-  void ButtonPlusMinusClick() { Run(&Calculator::ButtonPlusMinusClick); }
-  void ButtonSQRTClick() { Run(&Calculator::ButtonSQRTClick); }
-  void ButtonPercentClick() { Run(&Calculator::ButtonPercentClick); }
-  void ButtonINVClick() { Run(&Calculator::ButtonINVClick); }
-  void ButtonPIClick() { Run(&Calculator::ButtonPIClick); }
-  void ButtonEClick() { Run(&Calculator::ButtonEClick); }
+  // A calculator button's click runs its engine operation (the core's key
+  // table, core/keys.h) through Run(); this is the one other button.
   // Hides or shows the tape by narrowing the window to the keys.
   void ButtonPaneClick();
 
@@ -120,7 +97,7 @@ class TForm1 : public QWidget, public Host {
  private:
   // Runs one key operation; a fault is shown in a box and noted in
   // lastKeyFaulted_, which the keyboard reads after its click.
-  void Run(void (Calculator::*operation)());
+  void Run(Operation operation);
   // Runs a step that reports its fault (Press, PressPaste) and shows it.
   void Report(const std::function<std::optional<std::string>()>& step);
   // A double-click selects the whole number under the pointer, not a word
@@ -131,7 +108,7 @@ class TForm1 : public QWidget, public Host {
   void ShowFault(const std::string& text);
   void CreateControls();
   void ShowInDisplay(const QString& text);
-  QPushButton* ButtonWithCaption(std::string_view caption) const;
+  QPushButton* ButtonFor(Operation operation) const;
 
   Calculator calculator_{*this};
   bool lastKeyFaulted_ = false;

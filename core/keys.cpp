@@ -45,8 +45,14 @@ const Key* FindKey(std::string_view caption) {
   return nullptr;
 }
 
-std::optional<std::string> Press(Calculator& calculator,
-                                 void (Calculator::*operation)()) {
+const Key* KeyOf(Operation operation) {
+  for (const Key& key : kKeys) {
+    if (key.operation == operation) return &key;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> Press(Calculator& calculator, Operation operation) {
   return CatchFault([&] { (calculator.*operation)(); });
 }
 

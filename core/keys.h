@@ -9,10 +9,15 @@
 
 namespace tobrin {
 
+// One of the calculator's key operations (Calculator::Button7Click ...).
+using Operation = void (Calculator::*)();
+
 // A calculator key: its caption on the button and the operation it runs.
+// This table is the one list of keys: the window builds its buttons from it,
+// and tobrin-keys reads its keys by these captions.
 struct Key {
   std::string_view caption;
-  void (Calculator::*operation)();
+  Operation operation;
 };
 
 // Every calculator key, in the order of the on-screen buttons.
@@ -20,12 +25,13 @@ std::span<const Key> AllKeys();
 
 // The key with this caption, or nullptr.
 const Key* FindKey(std::string_view caption);
+// The key that runs this operation, or nullptr.
+const Key* KeyOf(Operation operation);
 
 // Runs one key operation. If it faults, the FPU is set back to its start-up
 // state and the result is the text for the fault box ("Floating point
 // overflow."); the calculator keeps the state the failed step left.
-std::optional<std::string> Press(Calculator& calculator,
-                                 void (Calculator::*operation)());
+std::optional<std::string> Press(Calculator& calculator, Operation operation);
 
 // Calculator::Paste, with its fault reported as Press reports one.
 std::optional<std::string> PressPaste(Calculator& calculator, std::string_view text);

@@ -402,6 +402,7 @@ TEST(Keys, EveryCaptionMapsToItsOwnOperation) {
   EXPECT_EQ(AllKeys().size(), 24u);
   for (const Key& key : AllKeys()) {
     EXPECT_EQ(FindKey(key.caption), &key);
+    EXPECT_EQ(KeyOf(key.operation), &key);
   }
   EXPECT_EQ(FindKey("x"), nullptr);
   EXPECT_EQ(FindKey(""), nullptr);

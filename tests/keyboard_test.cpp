@@ -218,7 +218,11 @@ class KeyboardTest : public FormTest {
     const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers),
                           quint32(scanCode), 0, 0);
     const char point = separator.isEmpty() ? '.' : separator.at(0).toLatin1();
-    QCOMPARE(QString::fromLatin1(tobrin::ButtonForKey(tobrin::KeyPressOf(event), point)), button);
+    const tobrin::Key* pressed =
+        tobrin::KeyOf(tobrin::OperationForKey(tobrin::KeyPressOf(event), point));
+    QCOMPARE(pressed ? QString::fromLatin1(pressed->caption.data(), pressed->caption.size())
+                     : QString(),
+             button);
   }
 
   // Windows names the digit row's keys by virtual-key codes "0" to "9".

@@ -160,6 +160,18 @@ class WindowTest : public FormTest {
     }
   }
 
+  // The core's key table is the one list of keys: each has one button.
+  void everyKeyHasOneButton() {
+    for (const tobrin::Key& key : tobrin::AllKeys()) {
+      const QString caption = QString::fromLatin1(key.caption.data(), key.caption.size());
+      int buttons = 0;
+      for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+        if (button->text() == caption) ++buttons;
+      }
+      QVERIFY2(buttons == 1, qPrintable(caption));
+    }
+  }
+
   void creationOrder() {
     QStringList names;
     for (QObject* child : form_->children()) {
@@ -236,7 +248,7 @@ class WindowTest : public FormTest {
     TForm1& f = *form_;
     QScrollBar* bar = f.Memo1->verticalScrollBar();
     ClickKeys(f, "1 + 1 =");
-    for (int i = 0; i < 40; ++i) f.ButtonEqualsClick();
+    for (int i = 0; i < 40; ++i) f.ButtonEquals->click();
     QCoreApplication::processEvents();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
@@ -244,7 +256,7 @@ class WindowTest : public FormTest {
     // The scroll must not happen inside the key's own work: record the bar's
     // value at the moment the engine returns, before any event is processed.
     const int before = bar->value();
-    f.ButtonEqualsClick();
+    f.ButtonEquals->click();
     QVERIFY(bar->maximum() > before);
     QCOMPARE(bar->value(), before);
     QCoreApplication::processEvents();
