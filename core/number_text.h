@@ -73,6 +73,21 @@ std::ostream& operator<<(std::ostream& out, const NumberText& text);
 //   0.0001 -> "0.0001"    0.00001 -> "1E-5"    -0 and subnormals -> "0"
 //   +-inf -> "INF", "-INF"    NaN -> "NAN"
 // The one-argument form writes the current decimal separator.
+//
+// The display's rounding rule, the one every copy of it (the fast and slow
+// paths here, the step-by-step check in the tests, tests/reference_model.py)
+// follows:
+//   1. E is the decimal exponent with |v| = 0.d1d2... * 10^E, d1 != 0.
+//   2. D is |v| * 10^(18 - E) rounded to an integer, in two roundings: the
+//      scaling is one Extended multiplication or division by the nearest
+//      Extended to 10^(18 - E) (exact up to 10^27), rounded to 64 bits with
+//      ties to even; that product is then rounded to an integer, ties to
+//      even. If the product reaches 10^18, E grows by one and D is taken
+//      again; if D rounds up to 10^18, D is 10^17 and E grows by one.
+//   3. D's first 15 digits are rounded half up on the 16th digit alone; the
+//      17th and 18th play no part ("1.2345678901234549" -> "1.23456789012345").
+//   4. Trailing zeros go; E from -3 to 15 is written positionally
+//      ("0.0001", "100000000000000"), any other E as "d.dddE+-x" with E - 1.
 NumberText FormatNumber(Extended v);
 NumberText FormatNumber(Extended v, char separator);
 
@@ -80,8 +95,13 @@ NumberText FormatNumber(Extended v, char separator);
 // something in a number (a digit, "E", "e", "+", "-" or a space).
 bool CanBeSeparator(char c);
 
+namespace detail {
+// Read on every conversion, so kept where the call inlines.
+inline char g_decimalSeparator = '.';
+}  // namespace detail
+
 // The process's decimal separator, "." until set.
-char DecimalSeparator();
+inline char DecimalSeparator() { return detail::g_decimalSeparator; }
 void SetDecimalSeparator(char separator);
 
 // The user's locale's decimal separator if it is one byte, else ".".

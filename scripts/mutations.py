@@ -23,50 +23,47 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # it]). A mutation with a reason is equivalent: it changes no output, so
 # surviving is expected of it, and it is listed to say that it was tried.
 MUTATIONS = [
-    ("64-bit scaling: ties down", "core/number_text.cpp",
+    ("64-bit scaling: ties down", "core/number_format.cpp",
      "if (rest > half || (rest == half && (significand & 1))) {", "if (rest > half) {"),
-    ("64-bit scaling: ties up", "core/number_text.cpp",
+    ("64-bit scaling: ties up", "core/number_format.cpp",
      "if (rest > half || (rest == half && (significand & 1))) {", "if (rest >= half) {",
      "where the two differ the tie lies half an ulp above K + 1/2, which both "
      "candidates then round to K + 1"),
-    ("64-bit scaling: carry out of the top bit keeps the exponent", "core/number_text.cpp",
+    ("64-bit scaling: carry out of the top bit keeps the exponent", "core/number_format.cpp",
      "      significand = std::uint64_t{1} << 63;\n      ++dropped;",
      "      significand = std::uint64_t{1} << 63;",
      "unreachable: 64 one bits on top need m * 5^s >= (2^64 - 1) * 2^d with "
      "5^s < 2^d, so m >= 2^64"),
-    ("integer rounding: ties down", "core/number_text.cpp",
+    ("integer rounding: ties down", "core/number_format.cpp",
      "return whole + (rest > half || (rest == half && (whole & 1)));",
      "return whole + (rest > half);"),
-    ("integer rounding: ties up", "core/number_text.cpp",
+    ("integer rounding: ties up", "core/number_format.cpp",
      "return whole + (rest > half || (rest == half && (whole & 1)));",
      "return whole + (rest >= half);",
      "they differ only for an even D, which never ends in 499"),
-    ("fast path: E's second try only above 10^18", "core/number_text.cpp",
+    ("fast path: E's second try only above 10^18", "core/number_format.cpp",
      "if (Floor(scaled) >= kTenToThe18) {", "if (Floor(scaled) > kTenToThe18) {",
      "exactly 10^18 then rounds to 10^18, which the next step turns into "
      "10^17 with E + 1, the second try's result"),
-    ("fast path: D rounded up to 10^18 kept", "core/number_text.cpp",
+    ("D rounded up to 10^18 kept (both paths)", "core/number_format.cpp",
      "if (digits < kTenToThe18) return {digits, e};", "if (digits <= kTenToThe18) return {digits, e};"),
-    ("slow path: E's second try only above 10^18", "core/number_text.cpp",
+    ("slow path: E's second try only above 10^18", "core/number_format.cpp",
      "if (scaled >= Extended(kTenToThe18)) {", "if (scaled > Extended(kTenToThe18)) {",
      "as on the fast path"),
-    ("slow path: D rounded up to 10^18 kept", "core/number_text.cpp",
-     "if (digits >= static_cast<std::int64_t>(kTenToThe18)) {",
-     "if (digits > static_cast<std::int64_t>(kTenToThe18)) {"),
-    ("15 digits: a 16th digit of 5 rounds down", "core/number_text.cpp",
-     "if (digits18 - thousands * 1000 >= 500 && ++low == 100'000'000) {",
-     "if (digits18 - thousands * 1000 > 500 && ++low == 100'000'000) {"),
-    ("15 digits: rounding looks at the 17th digit too", "core/number_text.cpp",
-     "if (digits18 - thousands * 1000 >= 500 && ++low == 100'000'000) {",
-     "if (digits18 - thousands * 1000 >= 450 && ++low == 100'000'000) {"),
-    ("15 digits: carry from the low half lost", "core/number_text.cpp",
+    ("15 digits: a 16th digit of 5 rounds down", "core/number_format.cpp",
+     "if (d.digits - thousands * 1000 >= 500 && ++low == 100'000'000) {",
+     "if (d.digits - thousands * 1000 > 500 && ++low == 100'000'000) {"),
+    ("15 digits: rounding looks at the 17th digit too", "core/number_format.cpp",
+     "if (d.digits - thousands * 1000 >= 500 && ++low == 100'000'000) {",
+     "if (d.digits - thousands * 1000 >= 450 && ++low == 100'000'000) {"),
+    ("15 digits: carry from the low half lost", "core/number_format.cpp",
      "    low = 0;\n    if (++high == 10'000'000) {", "    low = 0;\n    if (high == 10'000'000) {"),
-    ("15 digits: carry into the exponent lost", "core/number_text.cpp",
-     "      high = 1'000'000;\n      ++exponent;", "      high = 1'000'000;"),
-    ("parse: the 20th digit taken exactly one step too far", "core/number_text.cpp",
+    ("15 digits: carry into the exponent lost", "core/number_format.cpp",
+     "      high = 1'000'000;\n      ++e;", "      high = 1'000'000;"),
+    ("parse: the 20th digit taken exactly one step too far", "core/number_parse.cpp",
      "(exact == kMaxUint64 / 10 && d <= kMaxUint64 % 10)",
      "(exact == kMaxUint64 / 10 && d <= kMaxUint64 % 10 + 1)"),
-    ("parse: the 20th digit rounded one step too early", "core/number_text.cpp",
+    ("parse: the 20th digit rounded one step too early", "core/number_parse.cpp",
      "(exact == kMaxUint64 / 10 && d <= kMaxUint64 % 10)",
      "(exact == kMaxUint64 / 10 && d < kMaxUint64 % 10)",
      "every value below 2^64 is exact in Extended, so that step rounds nothing"),
@@ -84,9 +81,12 @@ def main():
     source = os.path.join(work, "src")
     build = os.path.join(work, "build")
     shutil.rmtree(source, ignore_errors=True)
-    files = subprocess.run(["git", "ls-files"], cwd=ROOT, capture_output=True, text=True,
+    files = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
+                           cwd=ROOT, capture_output=True, text=True,
                            check=True).stdout.split()
     for name in files:
+        if not os.path.exists(os.path.join(ROOT, name)):
+            continue  # removed from the work tree, not yet from the index
         os.makedirs(os.path.dirname(os.path.join(source, name)) or source, exist_ok=True)
         shutil.copy2(os.path.join(ROOT, name), os.path.join(source, name))
     log = os.path.join(work, "log")
