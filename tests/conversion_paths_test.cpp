@@ -4,6 +4,13 @@
 // integers, digits written eight at a time. Here each conversion is checked
 // against the same steps written out one at a time in Extended arithmetic,
 // on seeded inputs packed around the places where a shortcut begins or ends.
+//
+// What this oracle is independent of: the integer scaling (about 1E-10 to
+// 1E17), the eight-at-a-time gathering and writing, and the flag reading.
+// Outside the integer range FormatNumber computes D and E with the same
+// Extended steps as FormatStepByStep, so there it only checks the writing;
+// the exact rational model (tests/reference_model.py) is the oracle for D
+// and E over the whole range.
 
 #include <gtest/gtest.h>
 

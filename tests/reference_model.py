@@ -5,7 +5,10 @@ The model follows the conversion rules with Python's exact rationals: every
 rounded step is rounded by round_extended below, and the decimal exponent of a
 value is found by exact comparison rather than estimated. Random texts and bit
 patterns (seeded, so a failure repeats) go through `tobrin-keys --parse` and
-`--format`, and every answer must match the model bit for bit.
+`--format`, under the separators "." and ",", and every answer must match the
+model bit for bit. Half the values drawn lie where people compute, about
+1E-10 to 1E17, where FormatNumber takes its integer shortcut; the model is
+the independent oracle for every range.
 
 Usage: reference_model.py TOBRIN_KEYS [CASES] [SEED]
 """
@@ -66,9 +69,11 @@ def scale(v, s):
     return v
 
 
-def parse(text):
+def parse(text, separator="."):
     """Model of ParseNumber for texts inside the grammar and shown infinities;
-    None for a fault."""
+    None for a fault. The separator reads as a point, as "." always does."""
+    if separator != ".":
+        text = text.replace(separator, ".", 1)
     i = 0
     while i < len(text) and text[i] == " ":
         i += 1
@@ -178,7 +183,9 @@ def random_text(rng):
     if fraction or rng.random() < 0.2:
         text += "." + fraction
     if rng.random() < 0.7:
-        text += rng.choice("Ee") + rng.choice(["", "+", "-"]) + str(rng.randint(0, 5200))
+        # Half the exponents small, as people type them; half anywhere.
+        exponent = rng.randint(0, 20) if rng.random() < 0.5 else rng.randint(0, 5200)
+        text += rng.choice("Ee") + rng.choice(["", "+", "-"]) + str(exponent)
     return text if text.strip(" +-") else "1"
 
 
@@ -186,8 +193,12 @@ def random_hex(rng):
     kind = rng.random()
     if kind < 0.05:
         biased = 0  # zeros and subnormals
-    elif kind < 0.15:
+    elif kind < 0.10:
         biased = rng.choice([1, 2, 0x7FFE, 0x7FFD])
+    elif kind < 0.55:
+        # About 1E-10 (2^-34) to 1E17 (2^56): the range people see, and
+        # that of FormatNumber's integer shortcut.
+        biased = 16383 + rng.randint(-34, 56)
     else:
         biased = rng.randint(1, 0x7FFE)
     significand = (1 << 63) | rng.getrandbits(63) if biased else rng.getrandbits(63)
@@ -197,9 +208,9 @@ def random_hex(rng):
     return f"{biased | rng.choice([0, 0x8000]):04X}{significand:016X}"
 
 
-def run(tool, option, lines):
+def run(tool, separator, option, lines):
     out = subprocess.run(
-        [tool, "--separator", ".", option], input="\n".join(lines) + "\n",
+        [tool, "--separator", separator, option], input="\n".join(lines) + "\n",
         capture_output=True, text=True, check=True).stdout
     return out.splitlines()
 
@@ -211,12 +222,16 @@ def main():
     failures = 0
 
     texts = [random_text(rng) for _ in range(cases)]
-    for text, got in zip(texts, run(tool, "--parse", texts)):
-        model = parse(text)
-        want = "fault: Floating point overflow." if model is None else to_hex(*model)
-        if got != want:
-            failures += 1
-            print(f"parse {text!r}: got {got}, model {want}")
+    # Under ",": the same texts with "," as their point, and every third
+    # with "." kept, which reads as a point under any separator.
+    comma_texts = [t if k % 3 == 0 else t.replace(".", ",") for k, t in enumerate(texts)]
+    for separator, batch in ((".", texts), (",", comma_texts)):
+        for text, got in zip(batch, run(tool, separator, "--parse", batch)):
+            model = parse(text, separator)
+            want = "fault: Floating point overflow." if model is None else to_hex(*model)
+            if got != want:
+                failures += 1
+                print(f"parse {text!r} (separator {separator!r}): got {got}, model {want}")
 
     hexes = [random_hex(rng) for _ in range(cases)]
     # Values whose 18 digits sit at a rounding boundary.
@@ -225,13 +240,14 @@ def main():
             model = parse(f"{t}E-{n + 3}")
             if model:
                 hexes.append(to_hex(*model))
-    for hex_text, got in zip(hexes, run(tool, "--format", hexes)):
-        want = format_number(hex_text)
-        if got != want:
-            failures += 1
-            print(f"format {hex_text}: got {got}, model {want}")
+    for separator in (".", ","):
+        for hex_text, got in zip(hexes, run(tool, separator, "--format", hexes)):
+            want = format_number(hex_text, separator)
+            if got != want:
+                failures += 1
+                print(f"format {hex_text} (separator {separator!r}): got {got}, model {want}")
 
-    total = len(texts) + len(hexes)
+    total = 2 * (len(texts) + len(hexes))
     print(f"reference model: {total - failures} passed, {failures} failed")
     return 1 if failures else 0
 
