@@ -15,15 +15,15 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOBRIN_GUI=ON >/dev/null
 cmake --build "$build" --target tobrin -j "$(nproc)"
 mkdir -p docs
 
-xvfb-run -a -s "-screen 0 640x400x24" bash -c '
-  set -e
-  "$1" & pid=$!
-  trap "kill $pid 2>/dev/null" EXIT
-  window=$(xdotool search --sync --name "^Tobrin v1.1$" | head -n 1)
-  xdotool windowfocus --sync "$window"
-  xdotool type --delay 50 12; xdotool key shift+8; xdotool type 3; xdotool key Return
-  sleep 0.5
-  # Client area only: without a window manager there is no frame.
-  import -window root -crop 227x130+201+156 +repage docs/window.png
-' _ "$build/app/tobrin"
+. tests/xvfb.sh
+start_xvfb
+app=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; stop_xvfb' EXIT
+"$build/app/tobrin" & app=$!
+window=$(timeout 20 xdotool search --sync --name "^Tobrin v1.1$" | head -n 1)
+xdotool windowfocus --sync "$window"
+xdotool type --delay 50 12; xdotool key shift+8; xdotool type 3; xdotool key Return
+sleep 0.5
+# Client area only: without a window manager there is no frame.
+import -window root -crop 227x130+201+156 +repage docs/window.png
 echo "wrote docs/window.png"
