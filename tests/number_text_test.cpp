@@ -17,7 +17,9 @@
 #include "core/faults.h"
 #include "core/fpu.h"
 #include "core/powers_of_ten.h"
-#include "tests/test_environment.h"
+#if defined(__unix__)
+#include "tests/test_environment.h"  // the locale tests, which need LOCPATH
+#endif
 
 namespace tobrin {
 namespace {
