@@ -92,6 +92,7 @@ std::string StartUpFailure(const QStringList& messages, const char* waylandDispl
 namespace {
 
 QStringList* startUpMessages = nullptr;
+QList<QtMsgType>* startUpTypes = nullptr;  // beside each message, its kind
 QtMessageHandler previousHandler = nullptr;
 
 void HoldStartUpMessages(QtMsgType type, const QMessageLogContext& context,
@@ -102,23 +103,33 @@ void HoldStartUpMessages(QtMsgType type, const QMessageLogContext& context,
     std::fflush(stderr);
     std::_Exit(1);
   }
-  if (type == QtFatalMsg) return previousHandler(type, context, message);
+  if (type == QtFatalMsg) {
+    qInstallMessageHandler(previousHandler);
+    qt_message_output(type, context, message);
+    return;
+  }
   startUpMessages->append(message);
+  startUpTypes->append(type);
 }
 
 }  // namespace
 
 StartUpFailureReport::StartUpFailureReport() {
   startUpMessages = new QStringList;
+  startUpTypes = new QList<QtMsgType>;
   previousHandler = qInstallMessageHandler(HoldStartUpMessages);
 }
 
 StartUpFailureReport::~StartUpFailureReport() {
   qInstallMessageHandler(previousHandler);
   // Held back only in case the start failed; it did not.
-  for (const QString& message : *startUpMessages) qWarning("%s", qPrintable(message));
+  for (qsizetype i = 0; i < startUpMessages->size(); ++i) {
+    qt_message_output((*startUpTypes)[i], QMessageLogContext(), (*startUpMessages)[i]);
+  }
   delete startUpMessages;
+  delete startUpTypes;
   startUpMessages = nullptr;
+  startUpTypes = nullptr;
 }
 
 bool ShouldStartOnXcb(const char* waylandDisplay, const char* display,
