@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tobrin {
 
@@ -91,15 +92,20 @@ std::string StartUpFailure(const QStringList& messages, const char* waylandDispl
 
 namespace {
 
-QStringList* startUpMessages = nullptr;
-QList<QtMsgType>* startUpTypes = nullptr;  // beside each message, its kind
+QList<std::pair<QtMsgType, QString>>* startUpMessages = nullptr;
 QtMessageHandler previousHandler = nullptr;
+
+QStringList Texts(const QList<std::pair<QtMsgType, QString>>& messages) {
+  QStringList texts;
+  for (const auto& message : messages) texts << message.second;
+  return texts;
+}
 
 void HoldStartUpMessages(QtMsgType type, const QMessageLogContext& context,
                          const QString& message) {
   if (type == QtFatalMsg && message.contains("no Qt platform plugin could be initialized")) {
     std::fprintf(stderr, "tobrin: %s\n",
-                 StartUpFailure(*startUpMessages, std::getenv("WAYLAND_DISPLAY")).c_str());
+                 StartUpFailure(Texts(*startUpMessages), std::getenv("WAYLAND_DISPLAY")).c_str());
     std::fflush(stderr);
     std::_Exit(1);
   }
@@ -108,28 +114,24 @@ void HoldStartUpMessages(QtMsgType type, const QMessageLogContext& context,
     qt_message_output(type, context, message);
     return;
   }
-  startUpMessages->append(message);
-  startUpTypes->append(type);
+  startUpMessages->append({type, message});
 }
 
 }  // namespace
 
 StartUpFailureReport::StartUpFailureReport() {
-  startUpMessages = new QStringList;
-  startUpTypes = new QList<QtMsgType>;
+  startUpMessages = new QList<std::pair<QtMsgType, QString>>;
   previousHandler = qInstallMessageHandler(HoldStartUpMessages);
 }
 
 StartUpFailureReport::~StartUpFailureReport() {
   qInstallMessageHandler(previousHandler);
   // Held back only in case the start failed; it did not.
-  for (qsizetype i = 0; i < startUpMessages->size(); ++i) {
-    qt_message_output((*startUpTypes)[i], QMessageLogContext(), (*startUpMessages)[i]);
+  for (const auto& [type, message] : *startUpMessages) {
+    qt_message_output(type, QMessageLogContext(), message);
   }
   delete startUpMessages;
-  delete startUpTypes;
   startUpMessages = nullptr;
-  startUpTypes = nullptr;
 }
 
 bool ShouldStartOnXcb(const char* waylandDisplay, const char* display,

@@ -43,7 +43,6 @@ bool IsNumberText(std::string_view text, char separator);
 struct TextSpan {
   std::size_t start;
   std::size_t length;
-  friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 TextSpan NumberAt(std::string_view text, std::size_t position);
 

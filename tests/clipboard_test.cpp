@@ -14,10 +14,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-void Type(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-  QTest::keyClick(form.windowHandle(), key, modifiers);
-}
-
 // Gives the focus to "nothing", "button", "display" or "tape", as a click
 // would, and selects `selected` characters from `from` in that control.
 void FocusAndSelect(TForm1& f, const QString& focus, int from, int selected) {

@@ -28,10 +28,6 @@ class KeyCounter : public QObject {
   }
 };
 
-void Type(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-  QTest::keyClick(form.windowHandle(), key, modifiers);
-}
-
 }  // namespace
 
 class KeyboardTest : public FormTest {

@@ -68,6 +68,12 @@ inline void ClickKeys(TForm1& form, std::string_view run) {
   }
 }
 
+// Types a key through the window system, so that Qt delivers it to the
+// focused control as it delivers a real key.
+inline void Type(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::keyClick(form.windowHandle(), key, modifiers);
+}
+
 // A click that goes through the window system, where modality applies, not
 // straight to the widget as QTest::mouseClick(QWidget*) does.
 inline void ClickThroughWindowSystem(TForm1& form, QWidget* target) {
