@@ -6,6 +6,32 @@
 
 namespace tobrin {
 
+namespace {
+
+// How much of an entry Backspace keeps: all but its last character, and
+// then less while the end would not read as the number shown (a trailing
+// "E", "E-" or a lone sign). "INF" and "NAN" go whole.
+std::size_t BackspacedLength(std::string_view entry) {
+  if (entry.empty()) return 0;
+  std::size_t n = entry.size() - 1;
+  if (entry.ends_with("INF") || entry.ends_with("NAN")) n = entry.size() - 3;
+  for (;;) {
+    const std::string_view kept = entry.substr(0, n);
+    if (kept.ends_with('E') || kept.ends_with('e')) {
+      n -= 1;
+    } else if (kept.ends_with("E-") || kept.ends_with("E+") || kept.ends_with("e-") ||
+               kept.ends_with("e+")) {
+      n -= 2;
+    } else if (kept == "-" || kept == "+") {
+      n = 0;
+    } else {
+      return n;
+    }
+  }
+}
+
+}  // namespace
+
 void Calculator::Digit(char digit) {
   if (ResultShown) {
     host_.SetDisplayText("");
@@ -17,6 +43,7 @@ void Calculator::Digit(char digit) {
   } else {
     host_.AppendDisplayText(std::string_view(&digit, 1));
   }
+  OperationKeyLast = false;
 }
 
 void Calculator::Button0Click() {
@@ -25,6 +52,7 @@ void Calculator::Button0Click() {
     ResultShown = false;
   }
   if (!host_.DisplayTextIs("0")) host_.AppendDisplayText("0");
+  OperationKeyLast = false;
 }
 
 void Calculator::ButtonDecimalClick() {
@@ -33,14 +61,20 @@ void Calculator::ButtonDecimalClick() {
   if (!PointEntered) host_.AppendDisplayText(".");
   OperandCaptured = false;
   PointEntered = true;
+  OperationKeyLast = false;
 }
 
 void Calculator::Operation(std::int32_t code) {
-  Accumulator = ParseNumber(host_.DisplayText());
-  host_.SetDisplayText("");
+  // A second operation key in a row is a correction of the first: the
+  // display it would read was emptied by the first.
+  if (!OperationKeyLast) {
+    Accumulator = ParseNumber(host_.DisplayText());
+    host_.SetDisplayText("");
+    OperandCaptured = false;
+    PointEntered = false;
+  }
   PendingOp = code;
-  OperandCaptured = false;
-  PointEntered = false;
+  OperationKeyLast = true;
 }
 
 void Calculator::ButtonEqualsClick() {
@@ -89,6 +123,7 @@ void Calculator::ButtonEqualsClick() {
   host_.RequestTapeScroll();
   ResultShown = true;
   PointEntered = false;
+  OperationKeyLast = false;
 }
 
 void Calculator::ButtonCClick() {
@@ -99,8 +134,26 @@ void Calculator::ButtonCClick() {
   Operand = 0;
   OperandCaptured = false;
   PointEntered = false;
+  OperationKeyLast = false;
 }
 
-void Calculator::ButtonCEClick() { host_.SetDisplayText(""); }
+void Calculator::ButtonCEClick() {
+  host_.SetDisplayText("");
+  PointEntered = false;
+  OperationKeyLast = false;
+}
+
+void Calculator::Backspace() {
+  OperationKeyLast = false;
+  if (ResultShown) return;
+  const std::string entry = host_.DisplayText();
+  const std::size_t kept = BackspacedLength(entry);
+  if (kept == entry.size()) return;
+  const std::string_view removed = std::string_view(entry).substr(kept);
+  if (removed.find_first_of(std::string{'.', DecimalSeparator()}) != std::string_view::npos) {
+    PointEntered = false;
+  }
+  host_.SetDisplayText(std::string_view(entry).substr(0, kept));
+}
 
 }  // namespace tobrin

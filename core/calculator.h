@@ -63,7 +63,14 @@ class Calculator {
 
   void ButtonEqualsClick();
   void ButtonCClick();
+  // Clears the entry, and with it the point: "1 . 5 ce 2 . 5" shows "2.5".
   void ButtonCEClick();
+  // Removes the entry's last character, as far as what remains reads as the
+  // number it shows: "104.98" -> "104.9", "1E-5" -> "1", "-5" -> "",
+  // "-INF" -> "". Removing the point clears PointEntered. A result of "="
+  // is not an entry (the next digit replaces it): it stays as it is.
+  // Keyboard only; it has no button.
+  void Backspace();
 
   // Single-value keys: they rewrite the display and touch nothing else.
   void ButtonPlusMinusClick();
@@ -75,10 +82,12 @@ class Calculator {
 
   // Enters a number taken from the clipboard as "pi" enters its constant: the
   // display shows it as the calculator writes numbers, an open entry for the
-  // next key. Blanks and line ends around it are dropped; a text that is not
-  // one number (IsNumberText) changes nothing, and a number beyond the range
-  // faults with EOverflow, also where reading it would saturate to infinity.
-  void Paste(std::string_view text);
+  // next key. The text is read as people write numbers in the locale of the
+  // display's separator (ReadPastedNumber: grouping, currency signs, blanks
+  // around it). A text that is not one number changes nothing and gives
+  // false; a number beyond the range faults with EOverflow, also where
+  // reading it would saturate to infinity.
+  bool Paste(std::string_view text);
 
   Extended Accumulator = 0;
   Extended Operand = 0;
@@ -86,6 +95,10 @@ class Calculator {
   bool ResultShown = false;      // the next digit starts a new entry
   bool OperandCaptured = false;  // a further "=" reuses Operand
   bool PointEntered = false;     // "." adds nothing more
+  // The last key that did not fault was an operation key: a second one only
+  // replaces PendingOp, so "= + +" keeps the total instead of reading the
+  // emptied display as 0. Every other key clears it.
+  bool OperationKeyLast = false;
 
  private:
   void Digit(char digit);

@@ -8,7 +8,7 @@ namespace tobrin {
 
 namespace {
 using C = Calculator;
-constexpr std::array<Key, 24> kKeys{{
+constexpr std::array<Key, 25> kKeys{{
     {"1", &C::Button1Click},
     {"2", &C::Button2Click},
     {"3", &C::Button3Click},
@@ -33,6 +33,7 @@ constexpr std::array<Key, 24> kKeys{{
     {"inv", &C::ButtonINVClick},
     {"pi", &C::ButtonPIClick},
     {"e", &C::ButtonEClick},
+    {"back", &C::Backspace, false},
 }};
 }  // namespace
 
@@ -56,8 +57,10 @@ std::optional<std::string> Press(Calculator& calculator, Operation operation) {
   return CatchFault([&] { (calculator.*operation)(); });
 }
 
-std::optional<std::string> PressPaste(Calculator& calculator, std::string_view text) {
-  return CatchFault([&] { calculator.Paste(text); });
+PasteResult PressPaste(Calculator& calculator, std::string_view text) {
+  PasteResult result;
+  result.fault = CatchFault([&] { result.refused = !calculator.Paste(text); });
+  return result;
 }
 
 }  // namespace tobrin

@@ -14,13 +14,16 @@ using Operation = void (Calculator::*)();
 
 // A calculator key: its caption on the button and the operation it runs.
 // This table is the one list of keys: the window builds its buttons from it,
-// and tobrin-keys reads its keys by these captions.
+// and tobrin-keys reads its keys by these captions. A key without a button
+// (Backspace) has the name tobrin-keys knows it by as its caption.
 struct Key {
   std::string_view caption;
   Operation operation;
+  bool hasButton = true;
 };
 
-// Every calculator key, in the order of the on-screen buttons.
+// Every calculator key, in the order of the on-screen buttons, then the keys
+// that have none.
 std::span<const Key> AllKeys();
 
 // The key with this caption, or nullptr.
@@ -33,7 +36,12 @@ const Key* KeyOf(Operation operation);
 // overflow."); the calculator keeps the state the failed step left.
 std::optional<std::string> Press(Calculator& calculator, Operation operation);
 
-// Calculator::Paste, with its fault reported as Press reports one.
-std::optional<std::string> PressPaste(Calculator& calculator, std::string_view text);
+// Calculator::Paste, with its fault reported as Press reports one, and
+// whether the text was refused as not one number (then nothing changed).
+struct PasteResult {
+  bool refused = false;
+  std::optional<std::string> fault;
+};
+PasteResult PressPaste(Calculator& calculator, std::string_view text);
 
 }  // namespace tobrin

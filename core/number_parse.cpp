@@ -1,6 +1,5 @@
-// Text -> Extended (ParseNumber), and the two questions the window asks of
-// a text: is it one number (IsNumberText), and where is the number under the
-// pointer (NumberAt).
+// Text -> Extended (ParseNumber), and the question the window asks of a
+// text it shows: where is the number under the pointer (NumberAt).
 
 #include "core/number_text.h"
 
@@ -206,28 +205,6 @@ Extended ParseNumber(std::string_view text) {
     fpu::ThrowIfFaulted(v);
   }
   return negative ? -v : v;
-}
-
-bool IsNumberText(std::string_view text, char separator) {
-  std::size_t i = 0;
-  const auto digits = [&] {
-    const std::size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissaDigits = digits();
-  if (i < text.size() && (text[i] == '.' || text[i] == separator)) {
-    ++i;
-    mantissaDigits += digits();
-  }
-  if (mantissaDigits == 0) return false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  return i == text.size();
 }
 
 TextSpan NumberAt(std::string_view text, std::size_t position) {

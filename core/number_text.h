@@ -23,14 +23,6 @@ namespace tobrin {
 //   "x", "-"  -> +0
 Extended ParseNumber(std::string_view text);
 
-// Whether `text` is exactly one number as people write it: an optional sign,
-// digits with at most one point ("." or `separator`) and at least one digit,
-// then an optional exponent ("E" or "e", an optional sign, digits). Unlike
-// ParseNumber it takes no blanks and nothing after the number.
-//   "12.5", "-.5", "+3", "9.99E4000", "1e-5" -> true
-//   "", " 1", "1.2.3", "1,234.5" (separator "."), "E5", "5E", "INF" -> false
-bool IsNumberText(std::string_view text, char separator);
-
 // Where a number lies in a text the calculator wrote (the display, a tape
 // line), for selecting it whole: the run around `position` of digits, points,
 // "E" with its exponent's sign, and "INF"/"NAN", with a "-" before it that is

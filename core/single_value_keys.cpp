@@ -1,14 +1,18 @@
 // The keys that act on the displayed number alone. Their result stays an open
 // entry: they leave the accumulator, the operand, the pending operation, the
-// flags and the tape as they are.
+// flags and the tape as they are. Each is "another key" between two
+// operation keys once it has succeeded, so each clears OperationKeyLast last.
 
 #include "core/calculator.h"
 #include "core/faults.h"
 #include "core/fpu.h"
 #include "core/number_text.h"
+#include "core/pasted_number.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tobrin {
@@ -22,6 +26,7 @@ const Extended kPercent =
 void Calculator::ButtonPlusMinusClick() {
   // Exact; zero becomes -0, which shows as "0".
   host_.SetDisplayText(FormatNumber(ParseNumber(host_.DisplayText()) * -1));
+  OperationKeyLast = false;
 }
 
 void Calculator::ButtonSQRTClick() {
@@ -29,10 +34,12 @@ void Calculator::ButtonSQRTClick() {
   // -0 is not below zero: its root is -0, shown as "0".
   if (v < 0) throw EInvalidOp();
   host_.SetDisplayText(FormatNumber(SquareRoot(v)));
+  OperationKeyLast = false;
 }
 
 void Calculator::ButtonPercentClick() {
   host_.SetDisplayText(FormatNumber(ParseNumber(host_.DisplayText()) * kPercent));
+  OperationKeyLast = false;
 }
 
 void Calculator::ButtonINVClick() {
@@ -41,24 +48,30 @@ void Calculator::ButtonINVClick() {
   if (v == 0) throw EZeroDivide();
   // 1 / v overflows for subnormal v ("1E-4940").
   host_.SetDisplayText(FormatNumber(fpu::Divide(1, v)));
+  OperationKeyLast = false;
 }
 
-void Calculator::ButtonPIClick() { host_.SetDisplayText("3.14159265358979"); }
+void Calculator::ButtonPIClick() {
+  host_.SetDisplayText("3.14159265358979");
+  OperationKeyLast = false;
+}
 
-void Calculator::ButtonEClick() { host_.SetDisplayText("2.71828182845905"); }
+void Calculator::ButtonEClick() {
+  host_.SetDisplayText("2.71828182845905");
+  OperationKeyLast = false;
+}
 
-void Calculator::Paste(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return;
-  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-  if (!IsNumberText(text, DecimalSeparator())) return;
-  const Extended v = ParseNumber(text);
+bool Calculator::Paste(std::string_view text) {
+  const std::optional<std::string> number = ReadPastedNumber(text, DecimalSeparator());
+  if (!number) return false;
+  const Extended v = ParseNumber(*number);
   if (v == std::numeric_limits<Extended>::infinity() ||
       v == -std::numeric_limits<Extended>::infinity()) {
     throw EOverflow();
   }
   host_.SetDisplayText(FormatNumber(v));
+  OperationKeyLast = false;
+  return true;
 }
 
 }  // namespace tobrin

@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeyRunTest, ::testing::Values(
     Run{".", ".", {}},
     Run{". 5 + 1 =", "1.5", {"0.5+1=1.5"}},
     Run{"1 . 5 . 2", "1.52", {}},                  // the second point is ignored
-    Run{"1 . 5 ce 2 . 5", "25", {}},               // ce keeps the point entered
+    // ce clears the point with the entry; keeping it dropped the retyped
+    // point, so "1.5 ce 2.5" became 25.
+    Run{"1 . 5 ce 2 . 5", "2.5", {}},
+    Run{"5 . 2 5 ce 5 . 7 5 + 1 =", "6.75", {"5.75+1=6.75"}},
     Run{"1 . 5 ce 2 + . 5", ".5", {}},             // an operation key re-arms the point
     Run{"1 2 3 c", "", {}}
 ));
@@ -114,6 +117,44 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"1 0 + 5 = 1", "1", {"10+5=15"}},          // a digit after a result starts anew
     Run{"1 2 + 3 = .", "15.", {"12+3=15"}},        // the point appends to a result
     Run{"1 2 + 3 = . 4", "4", {"12+3=15"}}         // ... but the next digit still starts anew
+));
+
+// Backspace takes the entry's last character; what remains always reads as
+// the number it shows, and a result of "=" is not an entry.
+INSTANTIATE_TEST_SUITE_P(Backspace, KeyRunTest, ::testing::Values(
+    Run{"1 0 4 . 9 8 back", "104.9", {}},
+    Run{"1 0 4 . 9 8 back 9", "104.99", {}},
+    Run{"1 . back back", "", {}},
+    Run{"1 . back . 2", "1.2", {}},                // removing the point lets it in again
+    Run{"1 . 5 back . 2", "1.2", {}},              // ... while it is there, it stays one
+    Run{"5 back", "", {}},                         // never "0" or "-"
+    Run{"back", "", {}},
+    Run{"7 + back 2 =", "9", {"7+2=9"}},           // the emptied display: nothing to take
+    Run{"2 +/- back", "", {}},                     // "-2" -> "", not a lone "-"
+    Run{"1 . 5 +/- back back 4", "-14", {}},       // "-1.5" -> "-1." -> "-1"
+    Run{"2 sqt back", "1.414213562373", {}},       // a single-value key's entry
+    Run{"pi back back", "3.141592653589", {}},
+    Run{"1 0{49} inv back", "1E-4", {}},
+    Run{"1 0{49} inv back back", "1", {}},         // "1E-" would read as 1 but show more
+    Run{"1 0{15} +/- +/- 5 back back back", "1", {}},  // "1E155" -> "1E15" -> "1E1" -> "1"
+    Run{"1 0{49} +/- +/- 9 9 9 +/- back", "", {}}, // "-INF" goes whole
+    Run{"1 0{49} +/- +/- 9 9 9 +/- 5 back", "-INF", {}},
+    Run{"7 + 5 = back", "12", {"7+5=12"}},         // a result stays
+    Run{"7 + 5 = sqt back", "3.46410161513775", {"7+5=12"}},  // still the result's turn
+    Run{"7 + 5 = 3 back", "", {"7+5=12"}}          // a new entry is one
+));
+
+// A second operation key right after another only replaces the pending
+// operation; reading the emptied display lost the running total ("0+8.4").
+INSTANTIATE_TEST_SUITE_P(DoubledOperator, KeyRunTest, ::testing::Values(
+    Run{"1 2 . 4 9 + 3 . 0 5 = + 2 7 . 8 0 = + + 8 . 4 0 =", "51.74",
+        {"12.49+3.05=15.54", "15.54+27.8=43.34", "43.34+8.4=51.74"}},
+    Run{"4 3 . 3 4 + - 8 . 4 0 =", "34.94", {"43.34-8.4=34.94"}},
+    Run{"6 * / + * 7 =", "42", {"6*7=42"}},
+    Run{"6 + ce + 7 =", "7", {"0+7=7"}},           // a key between: the display is read
+    Run{"6 + back + 7 =", "7", {"0+7=7"}},
+    Run{"6 + inv + 7 =", "13", {"6+7=13"}, {"2: Floating point division by zero."}},  // a fault is no key
+    Run{"6 + c + 7 =", "7", {"0+7=7"}}
 ));
 
 INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
@@ -151,7 +192,7 @@ TEST_F(CalculatorTest, StateAfterKeys) {
   EXPECT_FALSE(calc.OperandCaptured);
   EXPECT_EQ(calc.Accumulator, 0);
   Press("1 . 5 ce");
-  EXPECT_TRUE(calc.PointEntered);
+  EXPECT_FALSE(calc.PointEntered);  // ce clears the point with the entry (it kept it)
   Press("*");
   EXPECT_EQ(calc.PendingOp, kMultiply);
   EXPECT_FALSE(calc.PointEntered);
@@ -353,6 +394,7 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
     const char* display;
     std::vector<std::string> tape;
     const char* fault;
+    bool refused = false;
   } rows[] = {
       {"", "9.99E4000", "* 1 0 =", "9.99E4001", {"9.99E4000*10=9.99E4001"}, nullptr},
       {"", " \t12.50\r\n", "", "12.5", {}, nullptr},         // trimmed, then written anew
@@ -363,10 +405,12 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
       {"7 + 5 =", "3", "2", "2", {"7+5=12"}, nullptr},         // a shown result: 2 starts anew
       {"7 + 5 =", "3", "=", "17", {"7+5=12", "12+5=17"}, nullptr},  // "=" keeps its operand
       {"pi", "2", "5", "25", {}, nullptr},                    // an open entry, as pi leaves one
-      {"4", "1,234.5", "", "4", {}, nullptr},                  // not one number: nothing
-      {"4", "abc", "", "4", {}, nullptr},
-      {"4", "", "", "4", {}, nullptr},
-      {"4", "INF", "", "4", {}, nullptr},
+      {"4", "1,234.5", "", "1234.5", {}, nullptr},             // grouped as "." locales group
+      {"4", "1,2", "", "4", {}, nullptr, true},                // not one number: nothing
+      {"4", "abc", "", "4", {}, nullptr, true},
+      {"4", "", "", "4", {}, nullptr, true},
+      {"4", "INF", "", "4", {}, nullptr, true},
+      {"6 + +", "x", "5 =", "11", {"6+5=11"}, nullptr, true},  // changes no state either
       {"4", "1E4933", "", "4", {}, "Floating point overflow."},
       {"4", "-1E6000", "", "4", {}, "Floating point overflow."},  // reads as -inf
   };
@@ -377,8 +421,9 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
     for (const std::string& key : Keys(row.before)) {
       ASSERT_FALSE(PressKey(c, key));
     }
-    const auto fault = PressPaste(c, row.text);
-    EXPECT_EQ(fault, row.fault ? std::optional<std::string>(row.fault) : std::nullopt);
+    const PasteResult pasted = PressPaste(c, row.text);
+    EXPECT_EQ(pasted.fault, row.fault ? std::optional<std::string>(row.fault) : std::nullopt);
+    EXPECT_EQ(pasted.refused, row.refused);
     for (const std::string& key : Keys(row.after)) {
       ASSERT_FALSE(PressKey(c, key));
     }
@@ -387,19 +432,32 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
   }
 }
 
-TEST_F(CalculatorTest, PasteTakesTheDisplaysSeparator) {
+// Under "," the display writes "," and a pasted "." groups thousands: "1.000"
+// is a thousand (it was taken as the point, and pasted as 1).
+TEST_F(CalculatorTest, PasteUnderACommaLocale) {
   SetDecimalSeparator(',');
-  PressPaste(calc, "2,5");
-  EXPECT_EQ(host.display, "2,5");
-  PressPaste(calc, "1.25");
-  EXPECT_EQ(host.display, "1,25");
-  PressPaste(calc, "1.234,5");  // grouped: not one number
-  EXPECT_EQ(host.display, "1,25");
+  const struct {
+    const char* text;
+    const char* display;  // nullptr: refused, the display keeps "7"
+  } rows[] = {
+      {"2,5", "2,5"},
+      {"1.000", "1000"},
+      {"1.234,56", "1234,56"},
+      {"12,50 \u20AC", "12,5"},
+      {"12.5", nullptr},  // grouping in the wrong place, not a point
+      {"1.25", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    host.display = "7";
+    EXPECT_EQ(PressPaste(calc, row.text).refused, row.display == nullptr);
+    EXPECT_EQ(host.display, row.display ? row.display : "7");
+  }
   SetDecimalSeparator('.');
 }
 
 TEST(Keys, EveryCaptionMapsToItsOwnOperation) {
-  EXPECT_EQ(AllKeys().size(), 24u);
+  EXPECT_EQ(AllKeys().size(), 25u);  // 24 buttons and Backspace
   for (const Key& key : AllKeys()) {
     EXPECT_EQ(FindKey(key.caption), &key);
     EXPECT_EQ(KeyOf(key.operation), &key);

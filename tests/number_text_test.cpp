@@ -16,6 +16,7 @@
 #include "core/extended_bits.h"
 #include "core/faults.h"
 #include "core/fpu.h"
+#include "core/pasted_number.h"
 #include "core/powers_of_ten.h"
 #if defined(__unix__)
 #include "tests/test_environment.h"  // the locale tests, which need LOCPATH
@@ -156,40 +157,86 @@ TEST_F(ParseNumberTest, SeparatorThatMeansSomethingElseIsNotAPoint) {
   EXPECT_EQ(ParseNumber("1E3"), 1000);
 }
 
-TEST(IsNumberText, OneNumberAsPeopleWriteIt) {
+// A pasted number as people in a locale write it, read into the plain form
+// ParseNumber takes; anything that is not exactly one number is refused
+// (nullptr) rather than guessed.
+TEST(ReadPastedNumber, OneNumberAsPeopleWriteIt) {
   const struct {
     const char* text;
     char separator;
-    bool number;
+    const char* number;
     const char* reason;
   } rows[] = {
-      {"12.5", '.', true, "point"},
-      {"-.5", '.', true, "sign, no whole part"},
-      {"+3", '.', true, "explicit plus"},
-      {"5.", '.', true, "trailing point"},
-      {"9.99E4000", '.', true, "beyond the range is still a number; Paste faults on it"},
-      {"1e-5", '.', true, "lower-case exponent with a sign"},
-      {"2,5", ',', true, "the display's separator"},
-      {"2.5", ',', true, "\".\" is always a point"},
-      {"2,5", '.', false, "\",\" groups thousands under \".\""},
-      {"1,234.5", '.', false, "grouped thousands"},
-      {"", '.', false, "empty"},
-      {".", '.', false, "no digit"},
-      {"-", '.', false, "a sign alone"},
-      {" 1", '.', false, "blanks are the caller's to trim"},
-      {"1.2.3", '.', false, "two points"},
-      {"E5", '.', false, "no mantissa"},
-      {"5E", '.', false, "no exponent digits"},
-      {"5E+", '.', false, "a sign without exponent digits"},
-      {"--1", '.', false, "two signs"},
-      {"INF", '.', false, "not something a person types"},
-      {"12abc", '.', false, "trailing text"},
-      {"0x10", '.', false, "hex"},
+      {"12.5", '.', "12.5", "point"},
+      {"-.5", '.', "-.5", "sign, no whole part"},
+      {"+3", '.', "3", "explicit plus"},
+      {"5.", '.', "5.", "trailing point"},
+      {"9.99E4000", '.', "9.99E4000", "beyond the range is still a number; Paste faults on it"},
+      {"1e-5", '.', "1E-5", "lower-case exponent with a sign"},
+      {" \t12.50\r\n", '.', "12.50", "blanks and line ends around it"},
+      {"\xEF\xBB\xBF" "42", '.', "42", "a byte-order mark"},
+      {"2,5", ',', "2.5", "the display's separator"},
+      {"1,234.56", '.', "1234.56", "the locale's grouping"},
+      {"1,234,567", '.', "1234567", ""},
+      {"1.234,56", ',', "1234.56", "the locale's grouping under \",\""},
+      {"1.000", ',', "1000", "a thousand, not one"},
+      {"1.000.000", ',', "1000000", ""},
+      {"1 234,56", ',', "1234.56", "a space groups in any locale"},
+      {"1 234.5", '.', "1234.5", ""},
+      {"1\xC2\xA0" "234,5", ',', "1234.5", "no-break space"},
+      {"1\xE2\x80\xAF" "234,5", ',', "1234.5", "narrow no-break space"},
+      {"12,50 \xE2\x82\xAC", ',', "12.50", "euro after, with a space"},
+      {"\xE2\x82\xAC 12,50", ',', "12.50", "euro before, with a space"},
+      {"12,50\xE2\x82\xAC", ',', "12.50", "euro after, no space"},
+      {"$12.50", '.', "12.50", "dollar before"},
+      {"-$5", '.', "-5", "sign before the currency"},
+      {"$-5", '.', "-5", "sign after the currency"},
+      {"\xC2\xA3" "1,299.99", '.', "1299.99", "pound"},
+      {"\xE2\x88\x92" "3", '.', "-3", "the typeset minus sign"},
+      {"1;5", ';', "1.5", "another separator"},
+      {"1.5", ';', "1.5", "\".\" is a point where it groups nothing"},
+      {"12.5", ',', nullptr, "\".\" groups under \",\": a group needs three digits"},
+      {"1.00", ',', nullptr, ""},
+      {"1.2345", ',', nullptr, ""},
+      {"1,2", '.', nullptr, "\",\" groups under \".\""},
+      {"2,5", '.', nullptr, ""},
+      {"1234,567", '.', nullptr, "a first group of more than three digits"},
+      {"1,234 567", '.', nullptr, "two kinds of grouping"},
+      {"1.234,5", '.', nullptr, "\",\" after the point"},
+      {"1 2", '.', nullptr, "two numbers"},
+      {"12 34", '.', nullptr, ""},
+      {"$12 \xE2\x82\xAC", '.', nullptr, "two currency signs"},
+      {"\xE2\x82\xAC", '.', nullptr, "a currency sign alone"},
+      {"12 EUR", '.', nullptr, "words"},
+      {"", '.', nullptr, "empty"},
+      {" ", '.', nullptr, "blank"},
+      {".", '.', nullptr, "no digit"},
+      {"-", '.', nullptr, "a sign alone"},
+      {"1.2.3", '.', nullptr, "two points"},
+      {"E5", '.', nullptr, "no mantissa"},
+      {"5E", '.', nullptr, "no exponent digits"},
+      {"5E+", '.', nullptr, "a sign without exponent digits"},
+      {"--1", '.', nullptr, "two signs"},
+      {"INF", '.', nullptr, "not something a person types"},
+      {"12abc", '.', nullptr, "trailing text"},
+      {"0x10", '.', nullptr, "hex"},
+      {"1\xFF" "2", '.', nullptr, "not UTF-8"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.text) + ": " + row.reason);
-    EXPECT_EQ(IsNumberText(row.text, row.separator), row.number);
+    SCOPED_TRACE(std::string(row.text) + " under " + row.separator + ": " + row.reason);
+    const std::optional<std::string> number = ReadPastedNumber(row.text, row.separator);
+    EXPECT_EQ(number, row.number ? std::optional<std::string>(row.number) : std::nullopt);
   }
+}
+
+TEST(QuotedForMessage, ShortPrintableAndWholeCharacters) {
+  EXPECT_EQ(QuotedForMessage("four"), "\"four\"");
+  EXPECT_EQ(QuotedForMessage("12\n34\t5"), "\"12 34 5\"");
+  EXPECT_EQ(QuotedForMessage("\x1B[2J"), "\" [2J\"");  // no terminal escapes
+  EXPECT_EQ(QuotedForMessage("abcdef", 4), "\"abcd\xE2\x80\xA6\"");
+  // Cut after four characters, not four bytes: the euro sign stays whole.
+  EXPECT_EQ(QuotedForMessage("1\xE2\x82\xAC" "2345", 4), "\"1\xE2\x82\xAC" "23\xE2\x80\xA6\"");
+  EXPECT_EQ(QuotedForMessage("a\xFF"), "\"a\xEF\xBF\xBD\"");
 }
 
 TEST(NumberAt, TheWholeNumberUnderThePointer) {

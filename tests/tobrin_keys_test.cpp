@@ -89,8 +89,24 @@ TEST(TobrinKeys, Runs) {
       {"paste", {"--trace", "paste:9.99E4000", "*", "1", "0", "="}, "",
        "paste:9.99E4000 => 9.99E4000\n* => \n1 => 1\n0 => 10\n= => 9.99E4001\n"
        "display: 9.99E4001\ntape: 9.99E4000*10=9.99E4001\n"},
-      {"paste from stdin; text that is not a number changes nothing", {},
-       "4 paste:12.50 paste:1,234.5 paste:\n", "display: 12.5\n"},
+      // A refused paste says so (it was silent) and changes nothing; under "."
+      // "," groups thousands (it was refused).
+      {"paste from stdin; text that is not a number is refused", {},
+       "4 paste:12.50 paste:1,2 paste:\n",
+       "refused: \"1,2\" is not one number\nrefused: \"\" is not one number\n"
+       "display: 12.5\n"},
+      {"paste grouped", {"paste:1,234.5"}, "", "display: 1234.5\n"},
+      {"paste under a comma separator", {"--separator", ",", "paste:1.000", "paste:12.5"}, "",
+       "refused: \"12.5\" is not one number\ndisplay: 1000\n"},
+      {"paste with a currency sign", {"--separator", ",", "paste:12,50\xE2\x82\xAC"}, "",
+       "display: 12,5\n"},
+      // The window's clipboard drops a byte-order mark; so does this.
+      {"paste after a byte-order mark", {"1", "paste:\xEF\xBB\xBF" "42"}, "", "display: 42\n"},
+      {"backspace", {"--trace", "1", ".", "5", "back", "back", ".", "2"}, "",
+       "1 => 1\n. => 1.\n5 => 1.5\nback => 1.\nback => 1\n. => 1.\n2 => 1.2\n"
+       "display: 1.2\n"},
+      {"a doubled operation key keeps the total", {"4", "3", "+", "+", "8", "="}, "",
+       "display: 51\ntape: 43+8=51\n"},
       {"paste beyond the range", {"4", "paste:1E6000"}, "",
        "fault: Floating point overflow.\ndisplay: 4\n"},
       {"separator", {"--separator", ",", "5", "/", "2", "="}, "", "display: 2,5\ntape: 5/2=2,5\n"},

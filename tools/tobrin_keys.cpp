@@ -1,6 +1,6 @@
 // tobrin-keys: drives the calculator engine from the command line.
 //
-//   tobrin-keys [--separator C] [--trace] [KEY ...]   (KEY may be paste:TEXT)
+//   tobrin-keys [--separator C] [--trace] [KEY ...]   (KEY may be back or paste:TEXT)
 //   tobrin-keys --parse [TEXT ...]
 //   tobrin-keys [--separator C] --format [HEX ...]
 //
@@ -33,6 +33,7 @@
 #include "core/fpu.h"
 #include "core/keys.h"
 #include "core/number_text.h"
+#include "core/pasted_number.h"
 #include "core/version.h"
 
 namespace {
@@ -227,10 +228,15 @@ void RunKeys(Input& input, bool trace) {
   tobrin::Calculator calculator(host);
   auto press = [&](std::string_view caption) {
     CheckKey(caption);
-    const auto fault =
-        caption.starts_with(kPaste)
-            ? tobrin::PressPaste(calculator, caption.substr(kPaste.size()))
-            : tobrin::Press(calculator, tobrin::FindKey(caption)->operation);
+    std::optional<std::string> fault;
+    if (caption.starts_with(kPaste)) {
+      const std::string_view text = caption.substr(kPaste.size());
+      const tobrin::PasteResult pasted = tobrin::PressPaste(calculator, text);
+      if (pasted.refused) Write("refused: " + tobrin::QuotedForMessage(text) + " is not one number\n");
+      fault = pasted.fault;
+    } else {
+      fault = tobrin::Press(calculator, tobrin::FindKey(caption)->operation);
+    }
     if (fault) Write("fault: " + *fault + '\n');
     if (trace) {
       Write(caption);
@@ -298,8 +304,10 @@ constexpr const char* kHelp =
     "Drives Tobrin's calculator engine. Without arguments, keys (or texts, or\n"
     "hex values, one a line) are read from standard input.\n"
     "\n"
-    "Keys: 0-9 . + - * / = c ce +/- sqt % inv pi e, and paste:TEXT, which\n"
-    "enters TEXT as the window's Paste does (one number, else nothing)\n"
+    "Keys: 0-9 . + - * / = c ce +/- sqt % inv pi e, back (Backspace: the\n"
+    "entry's last character), and paste:TEXT, which enters TEXT as the\n"
+    "window's Paste does: one number as the separator's locale writes it\n"
+    "(\"1.234,5\" under \",\", \"$12.50\"); anything else prints \"refused: ...\"\n"
     "  --trace          print the display after each key\n"
     "  --parse          print each TEXT read as a number, as 20 hex digits\n"
     "  --format         print each 80-bit HEX value as the display shows it\n"

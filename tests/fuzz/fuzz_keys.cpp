@@ -62,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (key.caption == "c") {
       Check(host.tape.empty() && host.display.empty());
       Check(calc.Accumulator == 0 && calc.Operand == 0);
+    } else if (key.caption == "back") {
+      // Only ever shortens the entry.
+      Check(host.tape.size() == lines && display.starts_with(host.display));
     } else {
       Check(host.tape.size() == lines);
     }
