@@ -34,7 +34,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       "Qt's own options, such as -platform and -style, work as usual.\n"
       "\n"
       "Keys: digits, + - * / = % and the decimal separator press their buttons;\n"
-      "Enter is =, Backspace and Delete clear the entry (ce), Escape clears all (c).");
+      "Enter is =, Backspace removes the last character, Delete clears the entry\n"
+      "(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides\n"
+      "or shows the tape. Tab moves between the keys, Space presses one.");
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version({"v", "version"}, "Show the version and exit.");

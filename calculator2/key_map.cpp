@@ -70,6 +70,7 @@ Operation OperationForKey(const KeyPress& press, char separator) {
   if (press.modifiers & Qt::KeypadModifier) return PadButton(press.key);
   switch (press.key) {
     case Qt::Key_Backspace:
+      return &C::Backspace;
     case Qt::Key_Delete:
       return &C::ButtonCEClick;
     case Qt::Key_Escape:
@@ -89,8 +90,18 @@ Operation OperationForKey(const KeyPress& press, char separator) {
       return &C::ButtonEqualsClick;
     case Qt::Key_Percent:
       return &C::ButtonPercentClick;
+    case Qt::Key_At:
+      return &C::ButtonSQRTClick;
+    case Qt::Key_F9:
+      return &C::ButtonPlusMinusClick;
     default:
       break;
+  }
+  // Letters only as typed: Ctrl+P and Ctrl+R are other programs' print and
+  // reload, and Alt+letter opens menus.
+  if (!(press.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (press.key == Qt::Key_R) return &C::ButtonINVClick;
+    if (press.key == Qt::Key_P) return &C::ButtonPIClick;
   }
   // Qt names a key that types an ASCII character by that character's code.
   if (press.key == static_cast<unsigned char>(separator)) return &C::ButtonDecimalClick;

@@ -13,7 +13,7 @@ namespace tobrin {
 // key types "&" unshifted).
 struct KeyPress {
   int key;                          // Qt::Key: what the layout typed with the modifiers held
-  Qt::KeyboardModifiers modifiers;  // only KeypadModifier matters
+  Qt::KeyboardModifiers modifiers;  // the pad, and Ctrl, Alt or Meta held with a letter
   int digitRow;                     // 0-9: the top-row key of that digit; -1: any other key
 };
 
@@ -21,15 +21,18 @@ struct KeyPress {
 // `separator` is the decimal separator the display writes ('.' or ',').
 //   1. the numeric pad: its digits, "*", "+", "-", "/", "." (also ","),
 //      Enter "=", and Delete (Num Lock off) "ce";
-//   2. Backspace and Delete "ce" (a typo must not cost the tape), Escape "c",
-//      Enter "=";
+//   2. Backspace removes the entry's last character, Delete is "ce" (a typo
+//      must not cost the tape), Escape "c", Enter "=";
 //   3. a key that types "+", "-", "*", "/", "=" or "%" clicks that button;
+//      one that types "@" is "sqt", F9 "+/-", and "r" and "p" typed without
+//      Ctrl, Alt or Meta are "inv" and "pi", as in other desktop calculators;
 //   4. a key that types `separator` clicks "."; one that types the other of
 //      "." and "," clicks nothing, since it groups thousands there and taking
 //      it as the point would change the number;
 //   5. any other key of the top digit row enters its digit, whatever it types;
 //   6. anything else clicks nothing.
-// US: Shift+8 ("*") is "*", Shift+5 ("%") is "%", "_" does nothing.
+// US: Shift+8 ("*") is "*", Shift+5 ("%") is "%", Shift+2 ("@") is "sqt",
+// "_" does nothing.
 // German: "+" is "+", Shift+"+" ("*") is "*", Shift+0 ("=") is "=",
 // Shift+7 ("/") is "/".
 Operation OperationForKey(const KeyPress& press, char separator);

@@ -18,12 +18,15 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
 
 #include <exception>
@@ -33,6 +36,7 @@
 #include "core/faults.h"
 #include "core/keys.h"
 #include "core/number_text.h"
+#include "core/pasted_number.h"
 
 namespace tobrin {
 
@@ -137,6 +141,63 @@ bool IsPaste(const QKeyEvent& event) {
   return event.matches(QKeySequence::Paste) ||
          (event.key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
 }
+// Ctrl+H hides and shows the tape, as the history pane of other desktop
+// calculators.
+bool IsPaneToggle(const QKeyEvent& event) {
+  return event.key() == Qt::Key_H &&
+         (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+// A key that shows the keyboard focus plainly. The style's own focus frame
+// is a one-pixel line, and on these small overlapping keys the neighbours
+// drawn later cover most of it; this key tints the part of itself that is
+// seen and rings it in the highlight colour.
+class KeyButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    // As the style decides: after a key moved the focus, not after a click.
+    if (option.state & QStyle::State_HasFocus &&
+        option.state & QStyle::State_KeyboardFocusChange) {
+      const QRect seen = SeenPart();
+      QColor tint = palette().color(QPalette::Highlight);
+      tint.setAlpha(64);
+      painter.fillRect(seen.adjusted(1, 1, -1, -1), tint);
+      painter.setPen(palette().color(QPalette::Highlight));
+      painter.drawRect(seen.adjusted(0, 0, -1, -1));
+    }
+    painter.drawControl(QStyle::CE_PushButtonLabel, option);
+  }
+
+ private:
+  // The part of the key that its later siblings, which overlap it by a few
+  // pixels, leave uncovered.
+  QRect SeenPart() const {
+    const QRect own = geometry();
+    QRect seen = rect();
+    const QObjectList siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+      const auto* later = qobject_cast<const QWidget*>(siblings[i]);
+      if (!later || !later->isVisible() || !later->geometry().intersects(own)) continue;
+      const QRect over = later->geometry().translated(-own.topLeft());
+      if (over.top() <= seen.center().y() && seen.center().y() <= over.bottom()) {
+        if (over.left() > 0) seen.setRight(std::min(seen.right(), over.left() - 1));
+        if (over.right() < own.width() - 1) seen.setLeft(std::max(seen.left(), over.right() + 1));
+      }
+      if (over.left() <= seen.center().x() && seen.center().x() <= over.right()) {
+        if (over.top() > 0) seen.setBottom(std::min(seen.bottom(), over.top() - 1));
+        if (over.bottom() < own.height() - 1) seen.setTop(std::max(seen.top(), over.bottom() + 1));
+      }
+    }
+    return seen;
+  }
+};
 
 // The installed theme's icon, or the one built in.
 QIcon AppIcon() {
@@ -179,7 +240,7 @@ void TForm1::CreateControls() {
   ReadOut->setAccessibleName("Display");
   ReadOut->setGeometry(4, 4, 107, 21);
   ReadOut->setReadOnly(true);
-  ReadOut->setFocusPolicy(Qt::ClickFocus);
+  ReadOut->setFocusPolicy(Qt::StrongFocus);
   // The engine puts no limit on an entry; Qt's default would drop keys
   // silently after 32,767 characters.
   ReadOut->setMaxLength(std::numeric_limits<int>::max());
@@ -197,7 +258,11 @@ void TForm1::CreateControls() {
       Memo1->setGeometry(116, 4, 107, 124);
       Memo1->setReadOnly(true);
       Memo1->setAcceptRichText(false);
-      Memo1->setFocusPolicy(Qt::ClickFocus);
+      Memo1->setFocusPolicy(Qt::StrongFocus);
+      Memo1->setTabChangesFocus(true);
+      // Selectable from the keyboard too (Shift with the arrows, Home/End,
+      // Page keys, Ctrl+A), which shows a cursor while the tape has the focus.
+      Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
       Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
       // Wrapping at word boundaries would break "1/7=0.142857142857143"
       // after "/" and ".", leaving a middle line that reads as an equation
@@ -212,7 +277,7 @@ void TForm1::CreateControls() {
       palette.setColor(QPalette::Text, kTapeText);
       Memo1->setPalette(palette);
     }
-    auto* button = new QPushButton(this);
+    QPushButton* button = new KeyButton(this);
     if (row.operation) {
       button->setText(Latin1(KeyOf(row.operation)->caption));
       connect(button, &QPushButton::clicked, this, [this, op = row.operation] { Run(op); });
@@ -223,7 +288,7 @@ void TForm1::CreateControls() {
     button->setObjectName(row.name);
     button->setAccessibleName(row.spoken);
     button->setGeometry(row.geometry);
-    button->setFocusPolicy(Qt::ClickFocus);  // no tab stops
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
     if (row.fontPixels) {
       QFont own = font();
@@ -233,6 +298,14 @@ void TForm1::CreateControls() {
     this->*row.button = button;
   }
   ButtonPane->setProperty("Tag", 1);
+  // Tab goes from the display through the keys in the table's order to the
+  // tape, rather than in creation order, which puts the tape among the keys.
+  QWidget* previous = ReadOut;
+  for (const ButtonRow& row : kButtons) {
+    setTabOrder(previous, this->*row.button);
+    previous = this->*row.button;
+  }
+  setTabOrder(previous, Memo1);
 }
 
 void TForm1::FormCreate() { qApp->installEventFilter(this); }
@@ -253,11 +326,11 @@ void TForm1::ButtonPaneClick() {
   }
 }
 
-void TForm1::Run(Operation operation) {
-  Report([&] { return Press(calculator_, operation); });
+bool TForm1::Run(Operation operation) {
+  return Report([&] { return Press(calculator_, operation); });
 }
 
-void TForm1::Report(const std::function<std::optional<std::string>()>& step) {
+bool TForm1::Report(const std::function<std::optional<std::string>()>& step) {
   std::optional<std::string> fault;
   try {
     fault = step();
@@ -266,9 +339,9 @@ void TForm1::Report(const std::function<std::optional<std::string>()>& step) {
     // like a fault.
     fault = FaultText(error.what());
   }
-  if (!fault) return;
-  lastKeyFaulted_ = true;
-  ShowFault(*fault);
+  if (!fault) return false;
+  ShowBox(QMessageBox::Critical, Latin1(*fault));
+  return true;
 }
 
 void TForm1::CopyToClipboard() {
@@ -276,7 +349,16 @@ void TForm1::CopyToClipboard() {
   if (focusWidget() == ReadOut) {
     text = ReadOut->selectedText();
   } else if (focusWidget() == Memo1) {
-    text = Memo1->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+    const QTextCursor cursor = Memo1->textCursor();
+    text = cursor.selectedText().replace(QChar::ParagraphSeparator, '\n');
+    // A selection that takes its last line whole, from its start to its
+    // end, copies that line's end too, so that pasted lines stay lines.
+    const QTextBlock last = Memo1->document()->findBlock(cursor.selectionEnd());
+    if (!text.isEmpty() && !text.endsWith('\n') &&
+        cursor.selectionEnd() == last.position() + last.length() - 1 &&
+        cursor.selectionStart() <= last.position()) {
+      text += '\n';
+    }
   }
   if (text.isEmpty()) text = ReadOut->text();
   // An empty display leaves the clipboard as it was rather than empty it.
@@ -285,7 +367,16 @@ void TForm1::CopyToClipboard() {
 
 void TForm1::PasteFromClipboard() {
   const std::string text = QGuiApplication::clipboard()->text().toStdString();
-  Report([&] { return PressPaste(calculator_, text); });
+  PasteResult pasted;
+  Report([&] {
+    pasted = PressPaste(calculator_, text);
+    return pasted.fault;
+  });
+  if (pasted.refused) {
+    ShowBox(QMessageBox::Warning,
+            tr("Nothing pasted: %1 is not one number.")
+                .arg(QString::fromStdString(QuotedForMessage(text))));
+  }
 }
 
 void TForm1::ShowDisplayMenu(const QPoint& at) {
@@ -328,32 +419,25 @@ bool TForm1::SelectNumberOnTape(const QMouseEvent& event) {
   return true;
 }
 
-void TForm1::ShowFault(const std::string& text) {
+void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text) {
   // Window managers differ in what they activate when a box closes; give the
   // activation and the focus back to where they were, explicitly.
   const QPointer<QWidget> previousWindow = QApplication::activeWindow();
   const QPointer<QWidget> previousFocus = QApplication::focusWidget();
-  QMessageBox box(QMessageBox::Critical, kTitle, Latin1(text), QMessageBox::Ok, this);
+  QMessageBox box(icon, kTitle, text, QMessageBox::Ok, this);
+  // A pasted text is shown as it is, never read as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   if (previousWindow) previousWindow->activateWindow();
   if (previousFocus) previousFocus->setFocus(Qt::OtherFocusReason);
 }
 
-QPushButton* TForm1::ButtonFor(Operation operation) const {
-  if (!operation) return nullptr;
-  for (const ButtonRow& row : kButtons) {
-    if (row.operation == operation) return this->*row.button;
-  }
-  return nullptr;
-}
-
 bool TForm1::FormKeyDown(const QKeyEvent& event) {
-  QPushButton* button = ButtonFor(OperationForKey(KeyPressOf(event), DecimalSeparator()));
-  if (!button) return false;
-  lastKeyFaulted_ = false;
-  button->click();
-  return lastKeyFaulted_;
+  // What a click of the key's button runs, without the round trip through
+  // the button.
+  const Operation operation = OperationForKey(KeyPressOf(event), DecimalSeparator());
+  return operation && Run(operation);
 }
 
 bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
@@ -372,8 +456,11 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
     return true;
   }
   if (IsPaste(key)) {
-    lastKeyFaulted_ = false;
     PasteFromClipboard();
+    return true;
+  }
+  if (IsPaneToggle(key)) {
+    ButtonPane->click();
     return true;
   }
   // Enter means "=" whichever control has the focus; left alone, Qt would
@@ -382,7 +469,7 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
   QWidget* active = focusWidget();
   if (IsEnter(key) && !(key.modifiers() & Qt::AltModifier) && active &&
       active != ButtonEquals) {
-    ButtonEquals->click();
+    Run(&Calculator::ButtonEqualsClick);
     return true;
   }
   return FormKeyDown(key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <functional>
@@ -30,9 +31,9 @@ class TForm1 : public QWidget, public Host {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The controls, in creation order. Nothing moves the keyboard focus among
-  // them: none is a tab stop, and Qt's arrow keys move the focus only among
-  // tab stops, so a control gets the focus by a click alone.
+  // The controls, in creation order. Tab and Shift+Tab move the focus
+  // through the display, the keys and the tape, in that order, so that every
+  // key can be reached without a mouse; Space presses the focused key.
   QLineEdit* ReadOut = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
@@ -68,7 +69,9 @@ class TForm1 : public QWidget, public Host {
 
   // The clipboard (Ctrl+C and Ctrl+Insert, Ctrl+V and Shift+Insert, the
   // display's menu). Copy takes the focused control's selection, or else the
-  // whole display; paste enters one number through the engine.
+  // whole display; whole tape lines come with their line ends, the last one
+  // too. Paste enters one number through the engine, and says so in a box
+  // when the clipboard holds none.
   void CopyToClipboard();
   void PasteFromClipboard();
 
@@ -95,23 +98,23 @@ class TForm1 : public QWidget, public Host {
   void changeEvent(QEvent* event) override;
 
  private:
-  // Runs one key operation; a fault is shown in a box and noted in
-  // lastKeyFaulted_, which the keyboard reads after its click.
-  void Run(Operation operation);
-  // Runs a step that reports its fault (Press, PressPaste) and shows it.
-  void Report(const std::function<std::optional<std::string>()>& step);
+  // Runs one key operation, clicked or typed; a fault is shown in a box.
+  // True when the key faulted.
+  bool Run(Operation operation);
+  // Runs a step that reports its fault (Press, PressPaste) and shows it;
+  // true when it faulted.
+  bool Report(const std::function<std::optional<std::string>()>& step);
   // A double-click selects the whole number under the pointer, not a word
   // that ends at its point.
   bool SelectNumberInDisplay(const QMouseEvent& event);
   bool SelectNumberOnTape(const QMouseEvent& event);
   void ShowDisplayMenu(const QPoint& at);
-  void ShowFault(const std::string& text);
+  // A modal box captioned with the title, for a fault or a refused paste.
+  void ShowBox(QMessageBox::Icon icon, const QString& text);
   void CreateControls();
   void ShowInDisplay(const QString& text);
-  QPushButton* ButtonFor(Operation operation) const;
 
   Calculator calculator_{*this};
-  bool lastKeyFaulted_ = false;
 };
 
 }  // namespace tobrin

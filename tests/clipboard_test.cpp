@@ -86,6 +86,48 @@ class ClipboardTest : public FormTest {
     QCOMPARE(TapeLines(f), QStringList{"1/8=0.125"});
   }
 
+  // The tape from the keyboard alone: Tab to it, select with the keys an
+  // editor uses, copy. Whole lines come with their line ends, the last one
+  // too; a part of a line comes as it is.
+  void tapeFromTheKeyboard_data() {
+    QTest::addColumn<QList<int>>("keys");  // each with the modifiers or'ed in
+    QTest::addColumn<QString>("copied");
+    const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+A") << QList<int>{ctrl | Qt::Key_A} << "1+1=2\n2+1=3\n3+1=4\n";
+    QTest::newRow("Shift+Down from the start")
+        << QList<int>{ctrl | Qt::Key_Home, shift | Qt::Key_Down} << "1+1=2\n";
+    QTest::newRow("Shift+End from the start")
+        << QList<int>{ctrl | Qt::Key_Home, shift | Qt::Key_End} << "1+1=2\n";
+    QTest::newRow("the last line, Shift+Home from the end")
+        << QList<int>{ctrl | Qt::Key_End, shift | Qt::Key_Home} << "3+1=4\n";
+    QTest::newRow("Shift+Page Up from the last line's start")
+        << QList<int>{ctrl | Qt::Key_End, Qt::Key_Home, shift | Qt::Key_PageUp}
+        << "1+1=2\n2+1=3\n";
+    QTest::newRow("part of a line")
+        << QList<int>{ctrl | Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, shift | Qt::Key_Right}
+        << "1";
+    QTest::newRow("the end of one line into the next")
+        << QList<int>{ctrl | Qt::Key_Home, Qt::Key_End, Qt::Key_Left, shift | Qt::Key_Down}
+        << "2\n2+1=";
+  }
+
+  void tapeFromTheKeyboard() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, copied);
+    TForm1& f = *form_;
+    ClickKeys(f, "1 + 1 = = =");
+    f.ButtonPane->setFocus(Qt::TabFocusReason);
+    Type(f, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.Memo1);
+    for (int key : keys) {
+      Type(f, Qt::Key(key & ~Qt::KeyboardModifierMask),
+           Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    }
+    Type(f, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(f.ReadOut->text(), QString("4"));  // the keys selected, pressed nothing
+  }
+
   void copyingAnEmptyDisplayKeepsTheClipboard() {
     QGuiApplication::clipboard()->setText("kept");
     Type(*form_, Qt::Key_C, Qt::ControlModifier);
@@ -102,15 +144,26 @@ class ClipboardTest : public FormTest {
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QStringList>("tape");
+    QTest::addColumn<QString>("notice");  // the box of a refused paste; empty: none
     const int v = Qt::Key_V, insert = Qt::Key_Insert, ctrl = Qt::ControlModifier,
               shift = Qt::ShiftModifier;
+    const QString none;
     QTest::newRow("an exponent no one would type") << "" << "9.99E4000" << v << ctrl << "* 1 0 ="
-        << "9.99E4001" << QStringList{"9.99E4000*10=9.99E4001"};
+        << "9.99E4001" << QStringList{"9.99E4000*10=9.99E4001"} << none;
     QTest::newRow("blanks and a line end") << "7 +" << "  12.50\n" << v << ctrl << "="
-                                           << "19.5" << QStringList{"7+12.5=19.5"};
-    QTest::newRow("Shift+Insert") << "" << "-3" << insert << shift << "" << "-3" << QStringList{};
-    QTest::newRow("not a number") << "4" << "four" << v << ctrl << "" << "4" << QStringList{};
-    QTest::newRow("two numbers") << "4" << "1 2" << v << ctrl << "" << "4" << QStringList{};
+                                           << "19.5" << QStringList{"7+12.5=19.5"} << none;
+    QTest::newRow("Shift+Insert") << "" << "-3" << insert << shift << "" << "-3" << QStringList{}
+                                  << none;
+    QTest::newRow("grouped, with a currency sign") << "" << QString::fromUtf8("$1,234.50") << v
+        << ctrl << "" << "1234.5" << QStringList{} << none;
+    // A refused paste said nothing, so the user went on with the old entry.
+    QTest::newRow("not a number") << "4" << "four" << v << ctrl << "" << "4" << QStringList{}
+        << "Nothing pasted: \"four\" is not one number.";
+    QTest::newRow("two numbers") << "4" << "1 2" << v << ctrl << "" << "4" << QStringList{}
+        << "Nothing pasted: \"1 2\" is not one number.";
+    QTest::newRow("a long text, shortened, as plain text")
+        << "4" << "<b>" + QString(100, 'x') << v << ctrl << "" << "4" << QStringList{}
+        << "Nothing pasted: \"<b>" + QString(29, 'x') + QChar(0x2026) + "\" is not one number.";
   }
 
   void paste() {
@@ -121,10 +174,25 @@ class ClipboardTest : public FormTest {
     QFETCH(QString, after);
     QFETCH(QString, display);
     QFETCH(QStringList, tape);
+    QFETCH(QString, notice);
     TForm1& f = *form_;
     ClickKeys(f, before.toStdString());
     QGuiApplication::clipboard()->setText(clipboard);
-    Type(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    {
+      QString shown;
+      BoxCloser closer([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) shown = box->textFormat() == Qt::PlainText ? "plain" : "markup";
+      });
+      Type(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      QCOMPARE(closer.box().seen, !notice.isEmpty());
+      if (closer.box().seen) {
+        QCOMPARE(closer.box().text, notice);
+        QCOMPARE(closer.box().title, QString("Tobrin v1.1"));
+        QCOMPARE(shown, QString("plain"));
+        QCOMPARE(closer.box().role, QAccessible::AlertMessage);
+      }
+    }
     ClickKeys(f, after.toStdString());
     QCOMPARE(f.ReadOut->text(), display);
     QCOMPARE(TapeLines(f), tape);

@@ -197,13 +197,14 @@ class DisplayTest : public FormTest {
                qPrintable(QString("row %1 starts at %2, the first at %3")
                               .arg(i).arg(layout->lineAt(i).x()).arg(start)));
     }
-    // Selected and copied, the line comes out whole, without the indent.
+    // Selected and copied, the line comes out whole, without the indent, and
+    // with its line end (a whole line is copied as a line).
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     f.Memo1->setTextCursor(cursor);
     f.Memo1->setFocus(Qt::MouseFocusReason);
     f.CopyToClipboard();
-    QCOMPARE(QGuiApplication::clipboard()->text(), line);
+    QCOMPARE(QGuiApplication::clipboard()->text(), line + '\n');
   }
 
   // The display, the tape and a key under a light and a dark palette in the

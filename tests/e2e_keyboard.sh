@@ -91,6 +91,26 @@ expect() {  # name, x, y, expected text
 
 display_x=50 display_y=14 tape_x=170 tape_y=60
 
+# A message box of the program's own (a fault, a refused paste): its window
+# id in $box once it is shown.
+box=""
+wait_for_box() {
+  box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -vx "$window" | head -n 1)
+    [ -n "$box" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+close_box() {
+  xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -qvx "$window" || break
+    sleep 0.1
+  done
+}
+
 start_app
 xdotool type --delay 30 12
 xdotool key shift+8
@@ -112,6 +132,15 @@ xdotool key Escape
 expect "display after Escape" $display_x $display_y ""
 expect "tape after Escape" $tape_x $tape_y ""
 
+# The bookkeeper's receipts: a doubled "+" keeps the running total, and
+# Backspace takes back the last digit typed (104.98 -> 104.99).
+xdotool key --delay 30 1 2 period 4 9 plus 3 period 0 5 Return plus 2 7 period 8 0 Return \
+  plus plus 1 0 4 period 9 8 BackSpace 9 Return
+expect "display after the receipts" $display_x $display_y "148.33"
+expect "tape after the receipts" $tape_x $tape_y \
+  "$(printf '12.49+3.05=15.54\n15.54+27.8=43.34\n43.34+104.99=148.33')"
+xdotool key Escape
+
 # The main keyboard's point and "/", as on a laptop without a numeric pad.
 xdotool key --delay 30 1 2 period 9 9 plus 7 period 5 Return
 expect "display after 12.99+7.5 Return" $display_x $display_y "20.49"
@@ -131,6 +160,18 @@ printf '9.99E4000\n' | xclip -display "$DISPLAY" -selection clipboard -i
 xdotool key --delay 30 ctrl+v asterisk 1 0 Return
 expect "display after pasting 9.99E4000, *10" $display_x $display_y "9.99E4001"
 
+# A clipboard that holds no number: a notice says so, and nothing changes.
+printf '12,50 EUR\n' | xclip -display "$DISPLAY" -selection clipboard -i
+xdotool key --delay 30 ctrl+v
+if wait_for_box; then
+  passed=$((passed + 1))
+  close_box
+else
+  failed=$((failed + 1))
+  echo "FAIL no notice after pasting a text that is not a number"
+fi
+expect "display after a refused paste" $display_x $display_y "9.99E4001"
+
 # The window's class is the one the menu entry names (StartupWMClass).
 if xdotool search --class '^Tobrin$' 2>/dev/null | grep -qx "$window"; then
   passed=$((passed + 1))
@@ -144,19 +185,9 @@ expect "tape after 200*15% Return" $tape_x $tape_y "200*0.15=30"
 
 # Division by zero: a message box, and the display and the tape stay.
 xdotool key --delay 30 5 slash 0 Return
-box=""
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -vx "$window" | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-if [ -n "$box" ]; then
+if wait_for_box; then
   passed=$((passed + 1))
-  xdotool windowfocus --sync "$box" key Return
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -qvx "$window" || break
-    sleep 0.1
-  done
+  close_box
 else
   failed=$((failed + 1))
   echo "FAIL no message box after 5/0 Return"

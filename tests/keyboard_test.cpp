@@ -2,6 +2,7 @@
 // after a fault. Keys are sent through the window system (QTest on the
 // QWindow), so Qt delivers them to the focused control as a real key would.
 
+#include <QClipboard>
 #include <QtTest>
 
 #include "calculator2/key_map.h"
@@ -74,10 +75,17 @@ class KeyboardTest : public FormTest {
     row("main , in a , locale", ",") << "9" << int(Qt::Key_Comma) << none << "5" << "9.5" << noTape;
     row("main . in a , locale", ",") << "9" << int(Qt::Key_Period) << none << "5" << "95" << noTape;
     row("Return") << "2 + 3" << int(Qt::Key_Return) << none << "" << "5" << sum;
-    // Backspace and Delete clear the entry and keep the tape; they cleared both.
-    row("Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << none << "" << "" << sum;
-    row("Shift+Backspace") << "2 + 3 = 1" << int(Qt::Key_Backspace) << shift << "" << "" << sum;
-    row("Delete") << "2 + 3 = 1" << int(Qt::Key_Delete) << none << "" << "" << sum;
+    // Backspace takes the entry's last character and Delete the entry; both
+    // keep the tape (both cleared the tape, then both the entry).
+    row("Backspace") << "2 + 3 = 1 2" << int(Qt::Key_Backspace) << none << "" << "1" << sum;
+    row("Shift+Backspace") << "2 + 3 = 1 2" << int(Qt::Key_Backspace) << shift << "" << "1"
+                           << sum;
+    row("Delete") << "2 + 3 = 1 2" << int(Qt::Key_Delete) << none << "" << "" << sum;
+    row("@") << "9" << int(Qt::Key_At) << shift << "" << "3" << noTape;
+    row("r") << "4" << int(Qt::Key_R) << none << "" << "0.25" << noTape;
+    row("F9") << "2" << int(Qt::Key_F9) << none << "" << "-2" << noTape;
+    row("p") << "" << int(Qt::Key_P) << none << "" << "3.14159265358979" << noTape;
+    row("Ctrl+p") << "" << int(Qt::Key_P) << ctrl << "" << "" << noTape;
     row("Escape") << "2 + 3 = 1" << int(Qt::Key_Escape) << none << "" << "" << noTape;
     row("pad 5") << "" << int(Qt::Key_5) << pad << "" << "5" << noTape;
     row("pad 0") << "1" << int(Qt::Key_0) << pad << "" << "10" << noTape;
@@ -157,7 +165,10 @@ class KeyboardTest : public FormTest {
     row("fr Shift+1 key 1") << 10 << int(Qt::Key_1) << shift << "1";
     row("fr 6 key -") << 15 << int(Qt::Key_Minus) << none << "-";
     row("fr Shift+6 key 6") << 15 << int(Qt::Key_6) << shift << "6";
-    row("fr AltGr+0 key @") << 19 << int(Qt::Key_At) << altGr << "0";
+    // "@" is the square root wherever the layout puts it (it entered 0).
+    row("fr AltGr+0 key @") << 19 << int(Qt::Key_At) << altGr << "sqt";
+    row("us Shift+2 @") << 11 << int(Qt::Key_At) << shift << "sqt";
+    row("gb Shift+' @") << 48 << int(Qt::Key_At) << shift << "sqt";
     row("fr =") << 21 << int(Qt::Key_Equal) << none << "=";
     row("fr Shift+= +") << 21 << int(Qt::Key_Plus) << shift << "+";
     row("fr *") << 51 << int(Qt::Key_Asterisk) << none << "*";
@@ -194,7 +205,16 @@ class KeyboardTest : public FormTest {
     row("pad , (comma layouts)") << 91 << int(Qt::Key_Comma) << pad << ".";
     row("pad . under ,", ",") << 91 << int(Qt::Key_Period) << pad << ".";
     row("pad 5, Num Lock off") << 84 << int(Qt::Key_Clear) << pad << "";
-    row("Backspace") << 22 << int(Qt::Key_Backspace) << none << "ce";
+    // Backspace takes the entry's last character (it was "ce").
+    row("Backspace") << 22 << int(Qt::Key_Backspace) << none << "back";
+    row("Shift+Backspace") << 22 << int(Qt::Key_Backspace) << shift << "back";
+    row("F9") << 75 << int(Qt::Key_F9) << none << "+/-";
+    row("r") << 27 << int(Qt::Key_R) << none << "inv";
+    row("Shift+r") << 27 << int(Qt::Key_R) << shift << "inv";
+    row("Ctrl+r") << 27 << int(Qt::Key_R) << ctrl << "";
+    row("p") << 33 << int(Qt::Key_P) << none << "pi";
+    row("Alt+p") << 33 << int(Qt::Key_P) << int(Qt::AltModifier) << "";
+    row("letter e") << 26 << int(Qt::Key_E) << none << "";
     row("Delete") << 119 << int(Qt::Key_Delete) << none << "ce";
     row("pad Delete, Num Lock off") << 91 << int(Qt::Key_Delete) << pad << "ce";
     row("Escape") << 9 << int(Qt::Key_Escape) << none << "c";
@@ -322,18 +342,72 @@ class KeyboardTest : public FormTest {
     }
   }
 
-  void spaceTabAndTyping() {
+  // Tab and Shift+Tab reach every control: the display, the keys in their
+  // table's order, the tape, and round again. Nothing was a tab stop.
+  void tabReachesEveryControl() {
     TForm1& f = *form_;
-    ClickKeys(f, "7");
-    Type(f, Qt::Key_Space);  // the focused button's own behaviour
+    f.ReadOut->setFocus(Qt::TabFocusReason);
+    QStringList order{f.ReadOut->objectName()};
+    for (int i = 0; i < 27; ++i) {
+      Type(f, Qt::Key_Tab);
+      order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"ReadOut", "Button1", "Button2", "Button3", "Button4", "Button5",
+                                 "Button6", "Button7", "Button8", "Button9", "ButtonDecimal",
+                                 "Button0", "ButtonAdd", "ButtonSubtract", "ButtonMultiply",
+                                 "ButtonDivide", "ButtonEquals", "ButtonC", "ButtonCE",
+                                 "ButtonPlusMinus", "ButtonSQRT", "ButtonPercent", "ButtonINV",
+                                 "ButtonPI", "ButtonE", "ButtonPane", "Memo1", "ReadOut"}));
+    Type(f, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.Memo1);
+    Type(f, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.ButtonPane);
+    QCOMPARE(f.ReadOut->text(), QString());  // moving the focus pressed nothing
+  }
+
+  // A key that has the focus shows it: its pixels differ from the same key
+  // without it.
+  void focusIsVisible() {
+    TForm1& f = *form_;
+    f.ReadOut->setFocus(Qt::TabFocusReason);
+    const QImage before = f.Button1->grab().toImage();
+    Type(f, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.Button1);
+    QVERIFY(f.Button1->grab().toImage() != before);
+  }
+
+  void ctrlHTogglesTheTape() {
+    TForm1& f = *form_;
+    ClickKeys(f, "2 + 3 =");
+    Type(f, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(f.width(), 115);
+    QCOMPARE(f.ButtonPane->text(), QString("Pane >>"));
+    Type(f, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(f.width(), 227);
+    QCOMPARE(f.ButtonPane->text(), QString("Pane <<"));
+    QCOMPARE(TapeLines(f), QStringList{"2+3=5"});
+    QCOMPARE(f.ReadOut->text(), QString("5"));
+  }
+
+  // Space presses the key that Tab reached, and Enter is still "=" there.
+  void spaceAndTyping() {
+    TForm1& f = *form_;
+    f.Button6->setFocus(Qt::TabFocusReason);
+    Type(f, Qt::Key_Tab);  // "7"
+    Type(f, Qt::Key_Space);
+    Type(f, Qt::Key_Space);
     QCOMPARE(f.ReadOut->text(), QString("77"));
-    Type(f, Qt::Key_Tab);  // no control is a tab stop
+    Type(f, Qt::Key_Return);
+    QCOMPARE(f.ReadOut->text(), QString("77"));
+    QCOMPARE(TapeLines(f), QStringList{"0+77=77"});
     QCOMPARE(QApplication::focusWidget(), f.Button7);
-    QCOMPARE(f.ReadOut->text(), QString("77"));
     QTest::mouseClick(f.ReadOut, Qt::LeftButton);
     for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C}) Type(f, key);
-    Type(f, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.ReadOut->text(), QString("77"));  // read-only
+    // Ctrl+V enters the clipboard's number through the engine, not as typing.
+    QGuiApplication::clipboard()->setText("12");
+    Type(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.ReadOut->text(), QString("12"));
   }
 
   void aFaultingKeyGoesNoFurther() {

@@ -138,7 +138,8 @@ class WindowTest : public FormTest {
     QCOMPARE(widget->metaObject()->className(), kind.toLatin1());
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(widget->font().pixelSize(), fontPixels);
-    QCOMPARE(widget->focusPolicy(), Qt::ClickFocus);  // no tab stops
+    // Tab stops, so that every control is reached without a mouse (none was).
+    QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       QCOMPARE(button->text(), caption);
       QVERIFY(!button->isDefault() && !button->autoDefault());
@@ -160,9 +161,11 @@ class WindowTest : public FormTest {
     }
   }
 
-  // The core's key table is the one list of keys: each has one button.
+  // The core's key table is the one list of keys: each has one button, but
+  // for the keyboard's Backspace.
   void everyKeyHasOneButton() {
     for (const tobrin::Key& key : tobrin::AllKeys()) {
+      if (!key.hasButton) continue;
       const QString caption = QString::fromLatin1(key.caption.data(), key.caption.size());
       int buttons = 0;
       for (QPushButton* button : form_->findChildren<QPushButton*>()) {
