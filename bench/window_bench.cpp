@@ -1,34 +1,71 @@
-// One "=" in the real window, on an empty tape and on a tape of 100,000
-// lines, including the queued scroll; and one digit key on an entry of 0 and
-// of 10,000 digits, where the line edit's text is copied and laid out again
-// (the engine's own part is O(1)). Run on the offscreen platform:
+// The real window on Qt's offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/release/bench/tobrin_window_bench
+// runs Google Benchmark: one "=" on an empty tape and on one of 100,000
+// lines, including the queued scroll and the repaint; one digit key on an
+// entry of 0 and of 10,000 digits.
+//   QT_QPA_PLATFORM=offscreen build/release/bench/tobrin_window_bench --tape N [N ...]
+// grows one window's tape by "=" to each N lines in turn and prints a line of
+// figures at each: the time to grow there, "=" there, select-all and copy,
+// resident bytes per line, then "c" and the resident memory after it against
+// a fresh window's. bench/tape_figures.py runs it and judges the figures.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "calculator2/main_window.h"
 #include "core/fpu.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Resident memory, from /proc.
+double ResidentBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  long size = 0, resident = 0;
+  if (statm) {
+    if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// "7 + 5", so that every "=" adds 5 and writes a line of the usual length.
+void StartAdding(tobrin::TForm1& form) {
+  form.ReadOut->setText("7");
+  form.ButtonAdd->click();
+  form.ReadOut->setText("5");
+}
+
 void BM_WindowEqualsOnLongTape(benchmark::State& state) {
   tobrin::fpu::Init();
   tobrin::TForm1 form;
   form.show();
-  form.ReadOut->setText("7");
-  form.ButtonAdd->click();
-  form.ReadOut->setText("5");
-  for (int i = 0; i < state.range(0); ++i) form.ButtonEquals->click();
+  StartAdding(form);
+  for (int i = 0; i < state.range(0); ++i) {
+    form.ButtonEquals->click();
+    if (i % 1000 == 0) QCoreApplication::processEvents();
+  }
   QCoreApplication::processEvents();
   for (auto _ : state) {
     form.ButtonEquals->click();
-    QCoreApplication::processEvents();  // the scroll to the end
+    QCoreApplication::processEvents();  // the scroll to the end, and the repaint
   }
 }
 BENCHMARK(BM_WindowEqualsOnLongTape)->Arg(0)->Arg(100'000)->Unit(benchmark::kMicrosecond);
@@ -49,10 +86,86 @@ void BM_WindowDigitOnLongEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowDigitOnLongEntry)->Arg(0)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
+// Mean seconds of one "=" with its scroll and repaint, over `count` of them.
+double TimeEquals(tobrin::TForm1& form, int count) {
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) {
+    form.ButtonEquals->click();
+    QCoreApplication::processEvents();
+  }
+  return Since(start) / count;
+}
+
+int TapeFigures(const std::vector<long>& sizes) {
+  tobrin::fpu::Init();
+  const double fresh = [] {
+    tobrin::TForm1 form;
+    form.show();
+    QCoreApplication::processEvents();
+    return ResidentBytes();
+  }();
+  tobrin::TForm1 form;
+  form.show();
+  QCoreApplication::processEvents();
+  const double empty = ResidentBytes();
+  StartAdding(form);
+  const double equalsEmpty = TimeEquals(form, 2000);
+  form.ButtonC->click();
+  QCoreApplication::processEvents();
+  StartAdding(form);
+  std::printf("fresh window: resident %.1f MiB; \"=\" on an empty tape %.1f us\n",
+              fresh / (1 << 20), equalsEmpty * 1e6);
+  const auto start = Clock::now();
+  long lines = 0;
+  for (long size : sizes) {
+    for (; lines < size; ++lines) {
+      form.ButtonEquals->click();
+      if (lines % 1000 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const double grow = Since(start);
+    const double resident = ResidentBytes();
+    const double text = static_cast<double>(form.Memo1->tape().Size());
+    const double equals = TimeEquals(form, 2000);
+    lines += 2000;
+
+    form.Memo1->setFocus();
+    const auto copyStart = Clock::now();
+    form.Memo1->SelectAll();
+    form.CopyToClipboard();
+    QCoreApplication::processEvents();
+    const double copy = Since(copyStart);
+    const auto pasteStart = Clock::now();
+    const qsizetype copied = QGuiApplication::clipboard()->text().size();
+    const double answer = Since(pasteStart);
+    std::printf(
+        "lines %ld: grown in %.1f s; \"=\" %.1f us; select-all and copy %.1f ms, clipboard "
+        "answered %lld characters in %.1f ms; resident %.1f B a line for %.1f B of text a "
+        "line (%.2f times the text)\n",
+        size, grow, equals * 1e6, copy * 1e3, static_cast<long long>(copied), answer * 1e3,
+        (resident - empty) / static_cast<double>(lines),
+        text / static_cast<double>(lines), (resident - empty) / text);
+    std::fflush(stdout);
+  }
+  QGuiApplication::clipboard()->clear();
+  const auto clearStart = Clock::now();
+  form.ButtonC->click();
+  QCoreApplication::processEvents();
+  std::printf("\"c\": %.1f ms; resident after it %.1f MiB, a fresh window %.1f MiB\n",
+              Since(clearStart) * 1e3, ResidentBytes() / (1 << 20), fresh / (1 << 20));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--tape") {
+    std::vector<long> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+    if (sizes.empty()) sizes = {100'000, 1'000'000, 10'000'000};
+    return TapeFigures(sizes);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -16,15 +16,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTextBlock>
-#include <QTextBlockFormat>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -106,9 +101,6 @@ const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 // The tape keeps its sky blue under every palette, so its text keeps a
 // colour that reads on it: a dark palette's white text would not.
 const QColor kTapeText(0x00, 0x00, 0x00);
-// Continuation rows of a wrapped tape line start this many digits in, so
-// that none reads as an entry of its own.
-constexpr int kHangingIndentDigits = 2;
 const char* const kAppId = "org.tobrin.Tobrin";
 
 QString Latin1(std::string_view text) {
@@ -225,7 +217,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   font.setFamilies({"Liberation Sans", "Arial", "Helvetica", font.family()});
   font.setPixelSize(kFontPixels);
   setFont(font);
-  setWindowIcon(AppIcon());
   CreateControls();
   setFixedSize(kWidthWithTape, kHeight);
   move(201, 156);
@@ -250,28 +241,11 @@ void TForm1::CreateControls() {
 
   for (const ButtonRow& row : kButtons) {
     if (row.button == &TForm1::ButtonPI) {
-      // A rich-text edit rather than a plain one: only its layout honours
-      // the hanging indent of a wrapped line.
-      Memo1 = new QTextEdit(this);
+      Memo1 = new TapeView(this);
       Memo1->setObjectName("Memo1");
       Memo1->setAccessibleName("Tape");
       Memo1->setGeometry(116, 4, 107, 124);
-      Memo1->setReadOnly(true);
-      Memo1->setAcceptRichText(false);
       Memo1->setFocusPolicy(Qt::StrongFocus);
-      Memo1->setTabChangesFocus(true);
-      // Selectable from the keyboard too (Shift with the arrows, Home/End,
-      // Page keys, Ctrl+A), which shows a cursor while the tape has the focus.
-      Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-      Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
-      // Wrapping at word boundaries would break "1/7=0.142857142857143"
-      // after "/" and ".", leaving a middle line that reads as an equation
-      // of its own; a tape line wraps only where it meets the edge.
-      Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
-      Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      // The tape only grows; an undo history of it would grow with it.
-      Memo1->setUndoRedoEnabled(false);
       QPalette palette = Memo1->palette();
       palette.setColor(QPalette::Base, kSkyBlue);
       palette.setColor(QPalette::Text, kTapeText);
@@ -309,6 +283,17 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::FormCreate() { qApp->installEventFilter(this); }
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The icon needs the SVG library, its icon-engine plugin and the icon
+  // theme's index: about 5 ms that the window need not wait for. It comes
+  // once the window has been drawn.
+  if (!iconRequested_) {
+    iconRequested_ = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
+  }
+}
 
 void TForm1::ButtonPaneClick() {
   // Only the width changes: the left and top edges stay, and the tape keeps
@@ -349,16 +334,7 @@ void TForm1::CopyToClipboard() {
   if (focusWidget() == ReadOut) {
     text = ReadOut->selectedText();
   } else if (focusWidget() == Memo1) {
-    const QTextCursor cursor = Memo1->textCursor();
-    text = cursor.selectedText().replace(QChar::ParagraphSeparator, '\n');
-    // A selection that takes its last line whole, from its start to its
-    // end, copies that line's end too, so that pasted lines stay lines.
-    const QTextBlock last = Memo1->document()->findBlock(cursor.selectionEnd());
-    if (!text.isEmpty() && !text.endsWith('\n') &&
-        cursor.selectionEnd() == last.position() + last.length() - 1 &&
-        cursor.selectionStart() <= last.position()) {
-      text += '\n';
-    }
+    text = Memo1->CopiedText();
   }
   if (text.isEmpty()) text = ReadOut->text();
   // An empty display leaves the clipboard as it was rather than empty it.
@@ -403,19 +379,6 @@ bool TForm1::SelectNumberInDisplay(const QMouseEvent& event) {
   const TextSpan span = NumberAt(text.toStdString(), static_cast<std::size_t>(position));
   if (span.length == 0) return false;
   ReadOut->setSelection(static_cast<int>(span.start), static_cast<int>(span.length));
-  return true;
-}
-
-bool TForm1::SelectNumberOnTape(const QMouseEvent& event) {
-  QTextCursor cursor = Memo1->cursorForPosition(event.position().toPoint());
-  const QTextBlock block = cursor.block();
-  const TextSpan span = NumberAt(block.text().toStdString(),
-                                 static_cast<std::size_t>(cursor.position() - block.position()));
-  if (span.length == 0) return false;
-  cursor.setPosition(block.position() + static_cast<int>(span.start));
-  cursor.setPosition(block.position() + static_cast<int>(span.start + span.length),
-                     QTextCursor::KeepAnchor);
-  Memo1->setTextCursor(cursor);
   return true;
 }
 
@@ -480,7 +443,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const auto& mouse = static_cast<const QMouseEvent&>(*event);
     if (mouse.button() == Qt::LeftButton) {
       if (watched == ReadOut && SelectNumberInDisplay(mouse)) return true;
-      if (watched == Memo1->viewport() && SelectNumberOnTape(mouse)) return true;
     }
   }
   return AppMessage(watched, event) || QWidget::eventFilter(watched, event);
@@ -529,32 +491,10 @@ void TForm1::ShowInDisplay(const QString& text) {
   ReadOut->setText(text);
 }
 
-void TForm1::AppendTapeLine(std::string_view line) {
-  // Through a cursor of its own, so the view neither jumps nor follows: the
-  // scroll to the end comes with RequestTapeScroll, after the key.
-  QTextCursor cursor(Memo1->document());
-  cursor.movePosition(QTextCursor::End);
-  if (!Memo1->document()->isEmpty()) cursor.insertBlock();
-  // A hanging indent: the first row at the margin, the rest indented. Only
-  // the layout knows of it, so a copied line comes out whole and unindented.
-  const qreal indent = kHangingIndentDigits * QFontMetricsF(Memo1->font()).horizontalAdvance('0');
-  QTextBlockFormat format;
-  format.setLeftMargin(indent);
-  format.setTextIndent(-indent);
-  cursor.setBlockFormat(format);
-  cursor.insertText(Latin1(line));
-}
+void TForm1::AppendTapeLine(std::string_view line) { Memo1->AppendLine(line); }
 
-void TForm1::ClearTape() { Memo1->clear(); }
+void TForm1::ClearTape() { Memo1->Clear(); }
 
-void TForm1::RequestTapeScroll() {
-  QMetaObject::invokeMethod(
-      Memo1,
-      [memo = Memo1] {
-        QScrollBar* bar = memo->verticalScrollBar();
-        bar->setValue(bar->maximum());
-      },
-      Qt::QueuedConnection);
-}
+void TForm1::RequestTapeScroll() { Memo1->ScrollToEndLater(); }
 
 }  // namespace tobrin

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "calculator2/tape_view.h"
 #include "core/calculator.h"
 #include "core/keys.h"
 
 class QLineEdit;
 class QMouseEvent;
-class QTextEdit;
 class QPushButton;
 class QKeyEvent;
 
@@ -57,7 +57,7 @@ class TForm1 : public QWidget, public Host {
   QPushButton* ButtonSQRT = nullptr;
   QPushButton* ButtonPercent = nullptr;
   QPushButton* ButtonINV = nullptr;
-  QTextEdit* Memo1 = nullptr;
+  TapeView* Memo1 = nullptr;
   QPushButton* ButtonPI = nullptr;
   QPushButton* ButtonE = nullptr;
   QPushButton* ButtonPane = nullptr;
@@ -96,6 +96,7 @@ class TForm1 : public QWidget, public Host {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Runs one key operation, clicked or typed; a fault is shown in a box.
@@ -107,7 +108,6 @@ class TForm1 : public QWidget, public Host {
   // A double-click selects the whole number under the pointer, not a word
   // that ends at its point.
   bool SelectNumberInDisplay(const QMouseEvent& event);
-  bool SelectNumberOnTape(const QMouseEvent& event);
   void ShowDisplayMenu(const QPoint& at);
   // A modal box captioned with the title, for a fault or a refused paste.
   void ShowBox(QMessageBox::Icon icon, const QString& text);
@@ -115,6 +115,7 @@ class TForm1 : public QWidget, public Host {
   void ShowInDisplay(const QString& text);
 
   Calculator calculator_{*this};
+  bool iconRequested_ = false;
 };
 
 }  // namespace tobrin

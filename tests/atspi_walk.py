@@ -72,6 +72,18 @@ def main():
             time.sleep(0.1)
         check("the display after 7 + 5 =", display.getText(0, -1), "12")
         check("the tape after 7 + 5 =", texts["Tape"].queryText().getText(0, -1), "7+5=12")
+        # Line by line, as a screen reader reads the tape.
+        buttons["equals"].queryAction().doAction(0)
+        tape = texts["Tape"].queryText()
+        for _ in range(50):
+            if tape.characterCount == 14:
+                break
+            time.sleep(0.1)
+        check("the tape after another =", tape.getText(0, -1), "7+5=12\n12+5=17")
+        check("the first line", tuple(tape.getTextAtOffset(2, pyatspi.TEXT_BOUNDARY_LINE_START)),
+              ("7+5=12\n", 0, 7))
+        check("the second line", tuple(tape.getTextAtOffset(9, pyatspi.TEXT_BOUNDARY_LINE_START)),
+              ("12+5=17", 7, 14))
         buttons["Hide tape"].queryAction().doAction(0)
         time.sleep(0.3)
         names = {n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}

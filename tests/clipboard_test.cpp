@@ -26,21 +26,12 @@ void FocusAndSelect(TForm1& f, const QString& focus, int from, int selected) {
     if (selected) f.ReadOut->setSelection(from, selected);
   } else {
     f.Memo1->setFocus(Qt::MouseFocusReason);
-    if (selected) {
-      QTextCursor cursor(f.Memo1->document());
-      cursor.setPosition(from);
-      cursor.setPosition(from + selected, QTextCursor::KeepAnchor);
-      f.Memo1->setTextCursor(cursor);
-    }
+    if (selected) f.Memo1->SetSelection(from, from + selected);
   }
 }
 
 // The point in the tape's viewport over character `position`.
-QPoint TapePointAt(const TForm1& f, int position) {
-  QTextCursor cursor(f.Memo1->document());
-  cursor.setPosition(position);
-  return f.Memo1->cursorRect(cursor).center() + QPoint(2, 0);
-}
+QPoint TapePointAt(const TForm1& f, int position) { return f.Memo1->PointAt(position); }
 
 }  // namespace
 
@@ -246,10 +237,10 @@ class ClipboardTest : public FormTest {
     ClickKeys(f, "c 1 / 7 = 3 +/- * 2 =");  // "1/7=0.142857142857143", "-3*2=-6"
     const QString first = "1/7=0.142857142857143";
     QTest::mouseDClick(f.Memo1->viewport(), Qt::LeftButton, {}, TapePointAt(f, 7));
-    QCOMPARE(f.Memo1->textCursor().selectedText(), QString("0.142857142857143"));
+    QCOMPARE(f.Memo1->SelectedText(), QString("0.142857142857143"));
     const int second = first.size() + 1;
     QTest::mouseDClick(f.Memo1->viewport(), Qt::LeftButton, {}, TapePointAt(f, second + 1));
-    QCOMPARE(f.Memo1->textCursor().selectedText(), QString("-3"));
+    QCOMPARE(f.Memo1->SelectedText(), QString("-3"));
     // And what is selected is what Ctrl+C copies.
     Type(f, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("-3"));

@@ -175,9 +175,10 @@ class DisplayTest : public FormTest {
     ClickKeys(f, keys.toStdString());
     QCOMPARE(TapeLines(f), QStringList{line});
 
-    QCoreApplication::processEvents();  // the tape lays itself out
-    const QTextBlock block = f.Memo1->document()->firstBlock();
-    const QTextLayout* layout = block.layout();
+    QCoreApplication::processEvents();
+    QTextLayout laidOut;  // as the tape paints it
+    f.Memo1->LayoutLine(0, laidOut);
+    const QTextLayout* layout = &laidOut;
     QVERIFY(layout->lineCount() >= 2);
     const QFontMetricsF metrics(f.Memo1->font());
     for (int i = 0; i + 1 < layout->lineCount(); ++i) {
@@ -199,9 +200,7 @@ class DisplayTest : public FormTest {
     }
     // Selected and copied, the line comes out whole, without the indent, and
     // with its line end (a whole line is copied as a line).
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    f.Memo1->setTextCursor(cursor);
+    f.Memo1->SetSelection(0, line.size());
     f.Memo1->setFocus(Qt::MouseFocusReason);
     f.CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), line + '\n');

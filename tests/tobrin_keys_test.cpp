@@ -239,17 +239,45 @@ TEST(TobrinKeys, AStdinErrorStopsTheRunAfterWhatCameBefore) {
 }
 
 TEST(TobrinKeys, TheTapeSurvivesClearsAndLongRuns) {
-  // The tape is kept outside memory until the display line is out; "c"
-  // starts it again.
-  std::string input;
-  for (int i = 0; i < 3000; ++i) input += "1 + 2 = ";
-  input += "c 4 * 5 = =";
-  const Result r = RunTool({}, input);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "display: 100\ntape: 4*5=20\ntape: 20*5=100\n");
-  const Result uncleared = RunTool({}, input.substr(0, input.size() - 11));
-  EXPECT_EQ(std::count(uncleared.out.begin(), uncleared.out.end(), '\n'), 3001);
-  EXPECT_TRUE(uncleared.out.ends_with("tape: 1+2=3\n"));
+  // The tape waits in memory, then (past 64 KiB) in a file, until the display
+  // line is out; "c" starts it again, also after it has reached the file.
+  const auto lines = [](int count, const char* keys) {
+    std::string input;
+    for (int i = 0; i < count; ++i) input += keys;
+    return input;
+  };
+  const struct {
+    const char* name;
+    std::string input;
+    std::string display;
+    std::vector<std::string> tapeEnds;  // the first and the last tape line
+    long tapeLines;
+  } rows[] = {
+      {"in memory, cleared", lines(3000, "1 + 2 = ") + "c 4 * 5 = =", "display: 100",
+       {"tape: 4*5=20", "tape: 20*5=100"}, 2},
+      {"in the file, cleared", lines(12000, "1 + 2 = ") + "c 4 * 5 = =", "display: 100",
+       {"tape: 4*5=20", "tape: 20*5=100"}, 2},
+      {"in the file", lines(12000, "1 + 2 = "), "display: 3", {"tape: 1+2=3", "tape: 1+2=3"},
+       12000},
+      // After "c" the file is written again from its start: none of the
+      // 12,000 lines before it may come back.
+      {"in the file, cleared, in the file again", lines(12000, "1 + 2 = ") + "c " +
+       lines(7000, "4 * 5 = "), "display: 20", {"tape: 4*5=20", "tape: 4*5=20"}, 7000},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Result r = RunTool({}, row.input);
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> out;
+    std::istringstream text(r.out);
+    for (std::string line; std::getline(text, line);) out.push_back(line);
+    ASSERT_EQ(static_cast<long>(out.size()), row.tapeLines + 1);
+    EXPECT_EQ(out.front(), row.display);
+    EXPECT_EQ(out[1], row.tapeEnds.front());
+    EXPECT_EQ(out.back(), row.tapeEnds.back());
+    EXPECT_EQ(std::count(out.begin() + 1, out.end(), row.tapeEnds.back()),
+              row.tapeEnds.front() == row.tapeEnds.back() ? row.tapeLines : 1);
+  }
 }
 
 TEST(TobrinKeys, UsageErrorsPrintOneLineAndNothingOnStdout) {

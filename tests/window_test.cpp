@@ -75,7 +75,8 @@ class WindowTest : public FormTest {
     QCOMPARE(f.windowType(), Qt::Window);  // not Qt::Tool: it keeps a taskbar entry
     QCOMPARE(f.font().pixelSize(), 11);
     // The application's icon, also where no icon theme has it (this test).
-    QVERIFY(!f.windowIcon().pixmap(16, 16).isNull());
+    // The icon comes just after the window is first drawn.
+    QTRY_VERIFY(!f.windowIcon().pixmap(16, 16).isNull());
     QVERIFY(!f.windowIcon().pixmap(32, 32).isNull());
     // Start-up settings survive the creation of the application and window.
     QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
@@ -117,7 +118,7 @@ class WindowTest : public FormTest {
         {"ButtonSQRT", "QPushButton", "sqt", {92, 36, 19, 17}, 10},
         {"ButtonPercent", "QPushButton", "%", {92, 52, 19, 17}, 11},
         {"ButtonINV", "QPushButton", "inv", {92, 68, 19, 17}, 10},
-        {"Memo1", "QTextEdit", "", {116, 4, 107, 124}, 11},
+        {"Memo1", "tobrin::TapeView", "", {116, 4, 107, 124}, 11},
         {"ButtonPI", "QPushButton", "pi", {76, 84, 19, 17}, 11},
         {"ButtonE", "QPushButton", "e", {92, 84, 19, 17}, 11},
         {"ButtonPane", "QPushButton", "Pane <<", {60, 110, 51, 17}, 11},
@@ -190,9 +191,7 @@ class WindowTest : public FormTest {
 
   void displayAndTapeAreReadOnly() {
     QVERIFY(form_->ReadOut->isReadOnly());
-    QVERIFY(form_->Memo1->isReadOnly());
     QCOMPARE(form_->Memo1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
-    QCOMPARE(form_->Memo1->lineWrapMode(), QTextEdit::WidgetWidth);
     QCOMPARE(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(form_->ReadOut->text(), QString());
@@ -249,21 +248,20 @@ class WindowTest : public FormTest {
 
   void scrollHappensAfterTheKeyReturns() {
     TForm1& f = *form_;
-    QScrollBar* bar = f.Memo1->verticalScrollBar();
     ClickKeys(f, "1 + 1 =");
     for (int i = 0; i < 40; ++i) f.ButtonEquals->click();
     QCoreApplication::processEvents();
-    QVERIFY(bar->maximum() > 0);
-    QCOMPARE(bar->value(), bar->maximum());
+    const std::size_t top = f.Memo1->TopLine();
+    QVERIFY(top > 0);
+    QVERIFY(f.Memo1->rect().contains(
+        f.Memo1->PointAt(f.Memo1->tape().LineStart(40))));  // "41+1=42", the last line
 
-    // The scroll must not happen inside the key's own work: record the bar's
-    // value at the moment the engine returns, before any event is processed.
-    const int before = bar->value();
+    // The scroll must not happen inside the key's own work: record the top
+    // line at the moment the engine returns, before any event is processed.
     f.ButtonEquals->click();
-    QVERIFY(bar->maximum() > before);
-    QCOMPARE(bar->value(), before);
+    QCOMPARE(f.Memo1->TopLine(), top);
     QCoreApplication::processEvents();
-    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(f.Memo1->TopLine(), top + 1);
     QVERIFY(f.Memo1->toPlainText().endsWith("42+1=43"));
   }
 

@@ -143,10 +143,15 @@ class Input {
 };
 
 // The engine's host. The tape is printed after the display, so it has to be
-// kept to the end of the run; it is kept in a temporary file, already in its
-// output form, so that a run of any length needs the same memory.
+// kept to the end of the run; the newest part waits in memory and the rest
+// in a temporary file, already in its output form, so that a run of any
+// length needs the same memory. "c" empties the memory part and only marks
+// the file for rewinding, so it costs no more than any other key; the file
+// is rewound when it is next written to, at most once for every 64 KiB of
+// tape written.
 class SpoolHost : public tobrin::Host {
   static constexpr const char* kTapeFile = "cannot keep the tape in a temporary file";
+  static constexpr std::size_t kInMemory = 64 * 1024;
 
  public:
   ~SpoolHost() override {
@@ -159,49 +164,61 @@ class SpoolHost : public tobrin::Host {
   bool DisplayTextIs(std::string_view text) const override { return display == text; }
 
   void AppendTapeLine(std::string_view line) override {
-    if (!tape_) {
-      tape_ = std::tmpfile();
-      if (!tape_) throw Failed(kTapeFile);
-    }
-    std::string out = "tape: ";
-    out += line;
-    out += '\n';
-    if (std::fwrite(out.data(), 1, out.size(), tape_) != out.size()) {
-      throw Failed(kTapeFile);
-    }
-    tapeBytes_ += out.size();
+    recent_ += "tape: ";
+    recent_ += line;
+    recent_ += '\n';
+    if (recent_.size() >= kInMemory) Spill();
   }
 
   void ClearTape() override {
-    // The file keeps its old bytes; only the first tapeBytes_ count.
-    if (tape_ && std::fseek(tape_, 0, SEEK_SET) != 0) {
-      throw Failed(kTapeFile);
-    }
-    tapeBytes_ = 0;
+    recent_.clear();
+    // The file keeps its old bytes; only the first fileBytes_ count.
+    if (fileBytes_ > 0) rewind_ = true;
+    fileBytes_ = 0;
   }
 
   void RequestTapeScroll() override {}
 
   void WriteTape() {
-    if (!tape_ || tapeBytes_ == 0) return;
-    if (std::fflush(tape_) != 0 || std::fseek(tape_, 0, SEEK_SET) != 0) {
-      throw Failed(kTapeFile);
+    if (fileBytes_ > 0) {
+      if (std::fflush(tape_) != 0 || std::fseek(tape_, 0, SEEK_SET) != 0) {
+        throw Failed(kTapeFile);
+      }
+      char buffer[1 << 16];
+      for (std::size_t left = fileBytes_; left > 0;) {
+        const std::size_t want = left < sizeof buffer ? left : sizeof buffer;
+        const std::size_t got = std::fread(buffer, 1, want, tape_);
+        if (got == 0) throw Failed(kTapeFile);
+        Write(std::string_view(buffer, got));
+        left -= got;
+      }
     }
-    char buffer[1 << 16];
-    for (std::size_t left = tapeBytes_; left > 0;) {
-      const std::size_t want = left < sizeof buffer ? left : sizeof buffer;
-      const std::size_t got = std::fread(buffer, 1, want, tape_);
-      if (got == 0) throw Failed(kTapeFile);
-      Write(std::string_view(buffer, got));
-      left -= got;
-    }
+    Write(recent_);
   }
 
   std::string display;
 
  private:
+  void Spill() {
+    if (!tape_) {
+      tape_ = std::tmpfile();
+      if (!tape_) throw Failed(kTapeFile);
+    }
+    if (rewind_) {
+      if (std::fseek(tape_, 0, SEEK_SET) != 0) throw Failed(kTapeFile);
+      rewind_ = false;
+    }
+    if (std::fwrite(recent_.data(), 1, recent_.size(), tape_) != recent_.size()) {
+      throw Failed(kTapeFile);
+    }
+    fileBytes_ += recent_.size();
+    recent_.clear();
+  }
+
+  std::string recent_;  // the newest tape lines, after the file's
   std::FILE* tape_ = nullptr;
-  std::size_t tapeBytes_ = 0;
+  std::size_t fileBytes_ = 0;
+  bool rewind_ = false;
 };
 
 // "paste:TEXT" pastes TEXT as the window's Paste does.

@@ -1,0 +1,583 @@
+#include "calculator2/tape_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "core/number_text.h"
+
+namespace tobrin {
+
+namespace {
+
+// Room around the text inside the frame, as an editor's document keeps.
+constexpr int kMargin = 4;
+// Continuation rows of a wrapped line start this many digits in.
+constexpr int kHangingIndentDigits = 2;
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a screen reader reads of the tape: its text, a line at a time, with
+// the offsets of Tape's text. Every query looks at the lines it needs only,
+// so reading line by line costs the same on a tape of any length.
+class TapeAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit TapeAccessible(TapeView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+  }
+  QString text(QAccessible::Text kind) const override {
+    // The value of a text control is its text; the name is set on the view.
+    if (kind == QAccessible::Value) return {};
+    return QAccessibleWidget::text(kind);
+  }
+
+  // QAccessibleTextInterface
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index == 0 && selectionCount() == 1) {
+      *start = Clamp(View()->SelectionStart());
+      *end = Clamp(View()->SelectionEnd());
+    }
+  }
+  int selectionCount() const override {
+    return View()->SelectionStart() < View()->SelectionEnd() ? 1 : 0;
+  }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override {
+    View()->SetSelection(View()->CursorPosition(), View()->CursorPosition());
+  }
+  void setSelection(int, int start, int end) override {
+    View()->SetSelection(static_cast<std::uint64_t>(std::max(start, 0)),
+                         static_cast<std::uint64_t>(std::max(end, 0)));
+  }
+  int cursorPosition() const override { return Clamp(View()->CursorPosition()); }
+  void setCursorPosition(int position) override {
+    const auto at = static_cast<std::uint64_t>(std::max(position, 0));
+    View()->SetSelection(at, at);
+  }
+  QString text(int start, int end) const override {
+    if (end < 0) end = characterCount();
+    return Latin1(Tape().Text(static_cast<std::uint64_t>(std::max(start, 0)),
+                              static_cast<std::uint64_t>(std::max(end, 0))));
+  }
+  int characterCount() const override { return Clamp(Tape().Size()); }
+  QRect characterRect(int offset) const override {
+    const QPoint at = View()->PointAt(static_cast<std::uint64_t>(std::max(offset, 0)));
+    if (at.isNull()) return {};
+    const int height = View()->fontMetrics().height();
+    const QPoint corner = View()->viewport()->mapToGlobal(at - QPoint(2, height / 2));
+    return {corner, QSize(View()->fontMetrics().averageCharWidth(), height)};
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Clamp(View()->PositionAt(View()->viewport()->mapFromGlobal(point)));
+  }
+  void scrollToSubstring(int start, int end) override {
+    View()->SetSelection(static_cast<std::uint64_t>(std::max(start, 0)),
+                         static_cast<std::uint64_t>(std::max(end, 0)));
+  }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                       int* end) const override {
+    return Around(offset, boundary, start, end);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                           int* end) const override {
+    Around(offset, boundary, start, end);
+    if (*start <= 0) {
+      *start = *end = -1;
+      return {};
+    }
+    return Around(*start - 1, boundary, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                          int* end) const override {
+    Around(offset, boundary, start, end);
+    if (*end >= characterCount()) {
+      *start = *end = -1;
+      return {};
+    }
+    return Around(*end, boundary, start, end);
+  }
+
+ private:
+  TapeView* View() const { return static_cast<TapeView*>(widget()); }
+  const tobrin::Tape& Tape() const { return View()->tape(); }
+  static int Clamp(std::uint64_t offset) {
+    return static_cast<int>(std::min<std::uint64_t>(offset, INT_MAX));
+  }
+
+  // The unit of text around `offset`: a character, a word of its line, or
+  // the line itself with its line end (a line, sentence or paragraph).
+  QString Around(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const {
+    const int count = characterCount();
+    *start = *end = -1;
+    if (boundary == QAccessible::NoBoundary) {
+      *start = 0;
+      *end = count;
+      return text(0, count);
+    }
+    if (offset < 0 || offset > count || Tape().LineCount() == 0) return {};
+    if (offset == count && offset > 0) --offset;
+    if (boundary == QAccessible::CharBoundary) {
+      *start = offset;
+      *end = std::min(offset + 1, count);
+      return text(*start, *end);
+    }
+    const std::size_t line = Tape().LineAt(static_cast<std::uint64_t>(offset));
+    const int lineStart = Clamp(Tape().LineStart(line));
+    const int lineEnd = Clamp(Tape().LineStart(line) + Tape().Line(line).size());
+    if (boundary == QAccessible::WordBoundary) {
+      const QString chars = Latin1(Tape().Line(line));
+      QTextBoundaryFinder finder(QTextBoundaryFinder::Word, chars);
+      finder.setPosition(offset - lineStart);
+      if (!finder.isAtBoundary()) finder.toPreviousBoundary();
+      const int from = std::max<qsizetype>(finder.position(), 0);
+      const int to = finder.toNextBoundary() < 0 ? chars.size() : finder.position();
+      *start = lineStart + from;
+      *end = lineStart + to;
+      return chars.mid(from, to - from);
+    }
+    *start = lineStart;
+    *end = std::min(lineEnd + 1, count);
+    return text(*start, *end);
+  }
+};
+
+QAccessibleInterface* TapeAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(TapeView::staticMetaObject.className()) && object->isWidgetType()) {
+    return new TapeAccessible(static_cast<TapeView*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TapeView::TapeView(QWidget* parent) : QAbstractScrollArea(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(TapeAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+}
+
+void TapeView::AppendLine(std::string_view line) {
+  const bool first = tape_.LineCount() == 0;
+  const std::uint64_t at = tape_.Size();
+  tape_.Append(line);
+  viewport()->update();
+  // A screen reader hears the new line as it comes.
+  if (QAccessible::isActive()) {
+    QAccessibleTextInsertEvent event(
+        this, static_cast<int>(std::min<std::uint64_t>(at, INT_MAX)),
+        (first ? QString() : QStringLiteral("\n")) + Latin1(line));
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void TapeView::Clear() {
+  tape_.Clear();
+  topLine_ = 0;
+  topRow_ = 0;
+  anchor_ = position_ = column_ = 0;
+  viewport()->update();
+}
+
+QString TapeView::toPlainText() const { return Latin1(tape_.Text()); }
+
+qreal TapeView::Indent() const {
+  return kHangingIndentDigits * QFontMetricsF(font()).horizontalAdvance('0');
+}
+
+qreal TapeView::TextWidth() const {
+  return std::max<qreal>(viewport()->width() - 2 * kMargin, 1);
+}
+
+qreal TapeView::RowHeight() const { return QFontMetricsF(font()).height(); }
+
+int TapeView::VisibleRows() const {
+  return std::max(1, static_cast<int>((viewport()->height() - 2 * kMargin) / RowHeight()));
+}
+
+void TapeView::LayoutLine(std::size_t index, QTextLayout& layout) const {
+  layout.setText(Latin1(tape_.Line(index)));
+  layout.setFont(font());
+  QTextOption option;
+  // Wrapping at word boundaries would break "1/7=0.142857142857143" after
+  // "/" and ".", leaving a middle row that reads as an equation of its own.
+  option.setWrapMode(QTextOption::WrapAnywhere);
+  layout.setTextOption(option);
+  const qreal width = TextWidth();
+  const qreal indent = std::min(Indent(), width / 2);
+  layout.beginLayout();
+  qreal y = 0;
+  for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+    const bool first = row.lineNumber() == 0;
+    row.setLineWidth(first ? width : width - indent);
+    row.setPosition(QPointF(first ? 0 : indent, y));
+    y += RowHeight();
+  }
+  layout.endLayout();
+}
+
+int TapeView::RowCount(std::size_t line) const {
+  QTextLayout layout;
+  LayoutLine(line, layout);
+  return std::max(1, layout.lineCount());
+}
+
+TapeView::Row TapeView::LastRow() const {
+  if (tape_.LineCount() == 0) return {0, 0};
+  const std::size_t last = tape_.LineCount() - 1;
+  return {last, RowCount(last) - 1};
+}
+
+TapeView::Row TapeView::RowOf(std::uint64_t position) const {
+  if (tape_.LineCount() == 0) return {0, 0};
+  const std::size_t line = tape_.LineAt(position);
+  QTextLayout layout;
+  LayoutLine(line, layout);
+  const QTextLine row =
+      layout.lineForTextPosition(static_cast<int>(position - tape_.LineStart(line)));
+  return {line, row.isValid() ? row.lineNumber() : std::max(0, layout.lineCount() - 1)};
+}
+
+TapeView::Row TapeView::TopFor(Row bottom) const {
+  Row top = bottom;
+  for (int rows = VisibleRows() - 1; rows > 0; --rows) {
+    if (top.row > 0) {
+      --top.row;
+    } else if (top.line > 0) {
+      --top.line;
+      top.row = RowCount(top.line) - 1;
+    } else {
+      break;
+    }
+  }
+  return top;
+}
+
+void TapeView::ScrollToEnd() {
+  const Row top = TopFor(LastRow());
+  topLine_ = top.line;
+  topRow_ = top.row;
+  viewport()->update();
+}
+
+void TapeView::ScrollToEndLater() {
+  if (scrollPending_) return;
+  scrollPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        scrollPending_ = false;
+        ScrollToEnd();
+      },
+      Qt::QueuedConnection);
+}
+
+void TapeView::ScrollRows(int rows) {
+  if (tape_.LineCount() == 0) return;
+  const Row highest = TopFor(LastRow());
+  Row top{topLine_, topRow_};
+  for (; rows > 0 && top < highest; --rows) {
+    if (top.row + 1 < RowCount(top.line)) {
+      ++top.row;
+    } else {
+      ++top.line;
+      top.row = 0;
+    }
+  }
+  for (; rows < 0 && (top.line > 0 || top.row > 0); ++rows) {
+    if (top.row > 0) {
+      --top.row;
+    } else {
+      --top.line;
+      top.row = RowCount(top.line) - 1;
+    }
+  }
+  topLine_ = top.line;
+  topRow_ = top.row;
+  viewport()->update();
+}
+
+void TapeView::EnsureVisible(std::uint64_t position) {
+  const Row row = RowOf(position);
+  const Row top{topLine_, topRow_};
+  if (row < top) {
+    topLine_ = row.line;
+    topRow_ = row.row;
+  } else if (const Row lowest = TopFor(row); top < lowest) {
+    topLine_ = lowest.line;
+    topRow_ = lowest.row;
+  }
+  viewport()->update();
+}
+
+void TapeView::SetSelection(std::uint64_t anchor, std::uint64_t position) {
+  anchor_ = std::min(anchor, tape_.Size());
+  position_ = std::min(position, tape_.Size());
+  viewport()->update();
+}
+
+void TapeView::MoveCursor(std::uint64_t position, bool extend) {
+  position_ = std::min(position, tape_.Size());
+  if (!extend) anchor_ = position_;
+  EnsureVisible(position_);
+}
+
+QString TapeView::SelectedText() const {
+  return Latin1(tape_.Text(SelectionStart(), SelectionEnd()));
+}
+
+QString TapeView::CopiedText() const {
+  QString text = SelectedText();
+  if (text.isEmpty() || text.endsWith('\n')) return text;
+  const std::size_t last = tape_.LineAt(SelectionEnd());
+  const std::uint64_t start = tape_.LineStart(last);
+  if (SelectionEnd() == start + tape_.Line(last).size() && SelectionStart() <= start) {
+    text += '\n';
+  }
+  return text;
+}
+
+std::uint64_t TapeView::PositionAt(const QPoint& point) const {
+  if (tape_.LineCount() == 0) return 0;
+  qreal y = kMargin - topRow_ * RowHeight();
+  for (std::size_t line = topLine_; line < tape_.LineCount(); ++line) {
+    QTextLayout layout;
+    LayoutLine(line, layout);
+    const qreal height = layout.lineCount() * RowHeight();
+    if (point.y() < y + height || line + 1 == tape_.LineCount()) {
+      const int rowIndex =
+          std::clamp(static_cast<int>((point.y() - y) / RowHeight()), 0, layout.lineCount() - 1);
+      const QTextLine row = layout.lineAt(rowIndex);
+      int column = row.xToCursor(point.x() - kMargin);
+      // A click past a wrapped row's end stays on that row.
+      if (rowIndex + 1 < layout.lineCount()) {
+        column = std::min(column, row.textStart() + row.textLength() - 1);
+      }
+      return tape_.LineStart(line) + static_cast<std::uint64_t>(std::max(column, 0));
+    }
+    y += height;
+  }
+  return tape_.Size();
+}
+
+QPoint TapeView::PointAt(std::uint64_t position) const {
+  const Row target = RowOf(position);
+  qreal y = kMargin;
+  for (std::size_t line = topLine_; line <= target.line && line < tape_.LineCount(); ++line) {
+    if (line == target.line) {
+      QTextLayout layout;
+      LayoutLine(line, layout);
+      const QTextLine row = layout.lineAt(target.row);
+      const int column = static_cast<int>(position - tape_.LineStart(line));
+      const qreal x = row.cursorToX(column) + kMargin;
+      const int rowsAbove = target.row - (line == topLine_ ? topRow_ : 0);
+      return QPointF(x + 2, y + (rowsAbove + 0.5) * RowHeight()).toPoint();
+    }
+    y += (RowCount(line) - (line == topLine_ ? topRow_ : 0)) * RowHeight();
+  }
+  return {};
+}
+
+void TapeView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  const QPalette& colours = palette();
+  const std::uint64_t selectionStart = SelectionStart();
+  const std::uint64_t selectionEnd = SelectionEnd();
+  const bool showCursor = hasFocus();
+  qreal y = kMargin - topRow_ * RowHeight();
+  for (std::size_t line = topLine_; line < tape_.LineCount() && y < viewport()->height();
+       ++line) {
+    QTextLayout layout;
+    LayoutLine(line, layout);
+    const std::uint64_t start = tape_.LineStart(line);
+    const std::uint64_t end = start + tape_.Line(line).size();
+    QList<QTextLayout::FormatRange> selections;
+    if (selectionStart < selectionEnd && selectionStart <= end && selectionEnd > start) {
+      QTextLayout::FormatRange range;
+      range.start = static_cast<int>(std::max(selectionStart, start) - start);
+      range.length = static_cast<int>(std::min(selectionEnd, end) - start) - range.start;
+      range.format.setBackground(colours.brush(QPalette::Highlight));
+      range.format.setForeground(colours.brush(QPalette::HighlightedText));
+      selections << range;
+    }
+    painter.setPen(colours.color(QPalette::Text));
+    layout.draw(&painter, QPointF(kMargin, y), selections);
+    if (showCursor && position_ >= start && position_ <= end) {
+      layout.drawCursor(&painter, QPointF(kMargin, y), static_cast<int>(position_ - start));
+    }
+    y += layout.lineCount() * RowHeight();
+  }
+}
+
+void TapeView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  // Another width wraps the lines differently; keep the top line, and its
+  // row where there still is one.
+  if (tape_.LineCount() > 0) topRow_ = std::min(topRow_, RowCount(topLine_) - 1);
+}
+
+void TapeView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange && tape_.LineCount() > 0) {
+    topRow_ = std::min(topRow_, RowCount(topLine_) - 1);
+  }
+}
+
+void TapeView::wheelEvent(QWheelEvent* event) {
+  const int notches = event->angleDelta().y() / 120;
+  if (notches == 0) return event->ignore();
+  ScrollRows(-notches * QApplication::wheelScrollLines());
+  event->accept();
+}
+
+void TapeView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+    return;
+  }
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  const bool whole = event->modifiers() & Qt::ControlModifier;
+  const std::size_t line = tape_.LineAt(position_);
+  const std::uint64_t lineStart = tape_.LineStart(line);
+  const std::uint64_t lineEnd = lineStart + (tape_.LineCount() ? tape_.Line(line).size() : 0);
+  // Up and Down (and the Page keys) keep the column where the move began.
+  auto toLine = [&](std::size_t target) {
+    const std::uint64_t start = tape_.LineStart(target);
+    return start + std::min<std::uint64_t>(column_, tape_.Line(target).size());
+  };
+  const std::size_t page = static_cast<std::size_t>(std::max(1, VisibleRows() - 1));
+  const std::size_t lastLine = tape_.LineCount() ? tape_.LineCount() - 1 : 0;
+  std::uint64_t target = position_;
+  bool vertical = false;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      target = position_ > 0 ? position_ - 1 : 0;
+      break;
+    case Qt::Key_Right:
+      target = position_ + 1;
+      break;
+    case Qt::Key_Home:
+      target = whole ? 0 : lineStart;
+      break;
+    case Qt::Key_End:
+      target = whole ? tape_.Size() : lineEnd;
+      break;
+    case Qt::Key_Up:
+      if (tape_.LineCount() == 0) return;
+      target = line > 0 ? toLine(line - 1) : 0;
+      vertical = true;
+      break;
+    case Qt::Key_Down:
+      if (tape_.LineCount() == 0) return;
+      target = line < lastLine ? toLine(line + 1) : tape_.Size();
+      vertical = true;
+      break;
+    case Qt::Key_PageUp:
+      if (tape_.LineCount() == 0) return;
+      target = line > page ? toLine(line - page) : 0;
+      vertical = true;
+      break;
+    case Qt::Key_PageDown:
+      if (tape_.LineCount() == 0) return;
+      target = line + page < lastLine ? toLine(line + page) : tape_.Size();
+      vertical = true;
+      break;
+    default:
+      // Everything else goes on: the tape is read-only.
+      event->ignore();
+      return;
+  }
+  if (!vertical) column_ = std::min(target, tape_.Size()) - tape_.LineStart(tape_.LineAt(target));
+  MoveCursor(target, extend);
+}
+
+void TapeView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  const std::uint64_t at = PositionAt(event->position().toPoint());
+  position_ = at;
+  if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = at;
+  column_ = at - tape_.LineStart(tape_.LineAt(at));
+  viewport()->update();
+}
+
+void TapeView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint point = event->position().toPoint();
+  // Dragging past the top or the bottom scrolls, a row for each move.
+  if (point.y() < 0) ScrollRows(-1);
+  if (point.y() > viewport()->height()) ScrollRows(1);
+  position_ = PositionAt(point);
+  viewport()->update();
+}
+
+void TapeView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || tape_.LineCount() == 0) return;
+  // The whole number under the pointer, not a word that ends at its point.
+  const std::uint64_t at = PositionAt(event->position().toPoint());
+  const std::size_t line = tape_.LineAt(at);
+  const std::uint64_t start = tape_.LineStart(line);
+  const TextSpan span = NumberAt(tape_.Line(line), static_cast<std::size_t>(at - start));
+  if (span.length == 0) return;
+  SetSelection(start + span.start, start + span.start + span.length);
+}
+
+void TapeView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu;
+  QAction* copy = menu.addAction(QAbstractScrollArea::tr("&Copy"), this, [this] {
+    QGuiApplication::clipboard()->setText(CopiedText());
+  });
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(SelectionStart() < SelectionEnd());
+  QAction* all = menu.addAction(QAbstractScrollArea::tr("Select All"), this, [this] { SelectAll(); });
+  all->setShortcut(QKeySequence::SelectAll);
+  menu.exec(event->globalPos());
+}
+
+void TapeView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void TapeView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+}  // namespace tobrin

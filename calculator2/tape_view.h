@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/tape.h"
+
+class QTextLayout;
+
+namespace tobrin {
+
+// The tape: a read-only view of every evaluation, at the cost of its text
+// however long it grows. Lines live in a Tape; only the lines on screen are
+// laid out, each when it is painted. A line wraps where it meets the edge,
+// its further rows indented by two digits so that none reads as a line of
+// its own. The view scrolls by rows (the wheel, the Page keys, Home and End
+// with Ctrl) and has no scroll bar, as the small window has no room for one.
+//
+// Text is selected as in a read-only editor: dragging, Shift+click, a
+// double-click on a number, and the keyboard (Shift with the arrows, Home,
+// End and the Page keys; Ctrl+A). Positions are offsets into Tape's text.
+class TapeView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TapeView(QWidget* parent = nullptr);
+
+  void AppendLine(std::string_view line);
+  void Clear();
+  // Brings the last row into view at the bottom.
+  void ScrollToEnd();
+  // The same once control returns to the event loop; requests made before
+  // then are one scroll.
+  void ScrollToEndLater();
+
+  const Tape& tape() const { return tape_; }
+  // The whole text; for small tapes (tests, accessibility of a short tape).
+  QString toPlainText() const;
+
+  std::uint64_t SelectionStart() const { return std::min(anchor_, position_); }
+  std::uint64_t SelectionEnd() const { return std::max(anchor_, position_); }
+  std::uint64_t CursorPosition() const { return position_; }
+  void SetSelection(std::uint64_t anchor, std::uint64_t position);
+  void SelectAll() { SetSelection(0, tape_.Size()); }
+  QString SelectedText() const;
+  // What Ctrl+C copies: the selection, and the line end of its last line
+  // when that line is selected whole, so that pasted lines stay lines.
+  QString CopiedText() const;
+
+  // Lays line `index` out as it is painted: rows positioned in the layout's
+  // own coordinates, the first at x 0, the others at the indent.
+  void LayoutLine(std::size_t index, QTextLayout& layout) const;
+  // The viewport point over the character at `position`, if it is on screen.
+  QPoint PointAt(std::uint64_t position) const;
+  // The position under a viewport point.
+  std::uint64_t PositionAt(const QPoint& point) const;
+  // The first line and row on screen.
+  std::size_t TopLine() const { return topLine_; }
+  int TopRow() const { return topRow_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // A row of the tape: line and row within it, ordered as on screen.
+  struct Row {
+    std::size_t line;
+    int row;
+    bool operator<(const Row& other) const {
+      return line != other.line ? line < other.line : row < other.row;
+    }
+  };
+
+  int RowCount(std::size_t line) const;
+  qreal RowHeight() const;
+  int VisibleRows() const;
+  Row LastRow() const;
+  Row RowOf(std::uint64_t position) const;
+  // The top row that puts `row` at the bottom of the view (or the first row
+  // when everything above it fits).
+  Row TopFor(Row bottom) const;
+  void ScrollRows(int rows);
+  void EnsureVisible(std::uint64_t position);
+  void MoveCursor(std::uint64_t position, bool extend);
+  qreal Indent() const;
+  qreal TextWidth() const;
+
+  Tape tape_;
+  std::size_t topLine_ = 0;
+  int topRow_ = 0;
+  std::uint64_t anchor_ = 0;
+  std::uint64_t position_ = 0;
+  // The column Up and Down keep, as editors do.
+  std::uint64_t column_ = 0;
+  bool scrollPending_ = false;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tobrin {
+
+// The tape's lines, held at little more than the cost of their text: the
+// characters packed into blocks of 1 MiB, and one 8-byte offset a line. A
+// calculator left open for a year collects millions of lines, so nothing
+// here grows faster than the text, appending never moves what is already
+// held (no pause to copy a long tape when a vector doubles), and Clear gives
+// the memory back to the system.
+//
+// Positions are offsets into the tape's text as it reads and copies: the
+// lines joined by "\n", with no line end after the last.
+//   {"7+5=12", "12+5=17"}: Text() "7+5=12\n12+5=17", LineStart(1) 7, Size() 14
+class Tape {
+ public:
+  void Append(std::string_view line);
+  void Clear();
+
+  std::size_t LineCount() const { return starts_.size(); }
+  std::string_view Line(std::size_t index) const;
+  // Where line `index` starts in the text; Size() + 1 for index LineCount().
+  std::uint64_t LineStart(std::size_t index) const;
+  // The line that holds `position` (a line's end, where its "\n" stands, is
+  // in the line); the last line for positions past the end. 0 when empty.
+  std::size_t LineAt(std::uint64_t position) const;
+  std::uint64_t Size() const { return starts_.empty() ? 0 : size_ - 1; }
+
+  // The text from `from` to `to` (clamped to the text).
+  std::string Text(std::uint64_t from, std::uint64_t to) const;
+  std::string Text() const { return Text(0, Size()); }
+
+  // Bytes held for the text and the offsets, for the benchmarks.
+  std::size_t HeldBytes() const;
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity;
+    std::size_t used;
+    std::size_t firstLine;
+  };
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+  const Block& BlockOf(std::size_t line) const;
+
+  std::vector<Block> blocks_;
+  // starts_[i]: where line i starts in the text. A deque, so that appending
+  // never copies the offsets already held.
+  std::deque<std::uint64_t> starts_;
+  std::uint64_t size_ = 0;  // the text's size with a "\n" after every line
+};
+
+}  // namespace tobrin
