@@ -509,13 +509,17 @@ void TapeView::keyPressEvent(QKeyEvent* event) {
       target = line < lastLine ? toLine(line + 1) : tape_.Size();
       vertical = true;
       break;
+    // The Page keys turn the view a page, less a row, and take the cursor
+    // as many lines.
     case Qt::Key_PageUp:
       if (tape_.LineCount() == 0) return;
+      ScrollRows(-static_cast<int>(page));
       target = line > page ? toLine(line - page) : 0;
       vertical = true;
       break;
     case Qt::Key_PageDown:
       if (tape_.LineCount() == 0) return;
+      ScrollRows(static_cast<int>(page));
       target = line + page < lastLine ? toLine(line + page) : tape_.Size();
       vertical = true;
       break;
