@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,12 +139,21 @@ int TapeFigures(const std::vector<long>& sizes) {
     const auto pasteStart = Clock::now();
     const qsizetype copied = QGuiApplication::clipboard()->text().size();
     const double answer = Since(pasteStart);
+    // The slower of hiding and showing the tape, each with its repaint.
+    double toggle = 0;
+    for (int i = 0; i < 2; ++i) {
+      const auto toggleStart = Clock::now();
+      form.ButtonPane->click();
+      form.repaint();
+      QCoreApplication::processEvents();
+      toggle = std::max(toggle, Since(toggleStart));
+    }
     std::printf(
         "lines %ld: grown in %.1f s; \"=\" %.1f us; select-all and copy %.1f ms, clipboard "
-        "answered %lld characters in %.1f ms; resident %.1f B a line for %.1f B of text a "
-        "line (%.2f times the text)\n",
+        "answered %lld characters in %.1f ms; pane toggle %.1f ms; resident %.1f B a line "
+        "for %.1f B of text a line (%.2f times the text)\n",
         size, grow, equals * 1e6, copy * 1e3, static_cast<long long>(copied), answer * 1e3,
-        (resident - empty) / static_cast<double>(lines),
+        toggle * 1e3, (resident - empty) / static_cast<double>(lines),
         text / static_cast<double>(lines), (resident - empty) / text);
     std::fflush(stdout);
   }

@@ -360,7 +360,14 @@ void TapeView::MoveCursor(std::uint64_t position, bool extend) {
 }
 
 QString TapeView::SelectedText() const {
-  return Latin1(tape_.Text(SelectionStart(), SelectionEnd()));
+  // Written straight into the string's own buffer: no second copy of what
+  // may be millions of lines.
+  QString text(static_cast<qsizetype>(SelectionEnd() - SelectionStart()), Qt::Uninitialized);
+  QChar* out = text.data();
+  tape_.Visit(SelectionStart(), SelectionEnd(), [&](std::string_view piece) {
+    for (const char c : piece) *out++ = QLatin1Char(c);
+  });
+  return text;
 }
 
 QString TapeView::CopiedText() const {

@@ -62,18 +62,9 @@ std::size_t Tape::LineAt(std::uint64_t position) const {
 }
 
 std::string Tape::Text(std::uint64_t from, std::uint64_t to) const {
-  to = std::min(to, Size());
   std::string text;
-  if (from >= to) return text;
-  text.reserve(static_cast<std::size_t>(to - from));
-  for (std::size_t line = LineAt(from); line < starts_.size() && starts_[line] < to; ++line) {
-    const std::uint64_t start = starts_[line];
-    const std::string_view chars = Line(line);
-    const std::uint64_t first = from > start ? from - start : 0;
-    const std::uint64_t last = std::min<std::uint64_t>(to - start, chars.size());
-    if (first < last) text.append(chars.substr(first, last - first));
-    if (to > start + chars.size() && first <= chars.size()) text += '\n';
-  }
+  if (from < std::min(to, Size())) text.reserve(static_cast<std::size_t>(std::min(to, Size()) - from));
+  Visit(from, to, [&](std::string_view piece) { text += piece; });
   return text;
 }
 

@@ -36,6 +36,12 @@ class Tape {
 
   // The text from `from` to `to` (clamped to the text).
   std::string Text(std::uint64_t from, std::uint64_t to) const;
+  // The same text handed to `piece` in order, a part of a line or a line end
+  // at a time, for a caller that builds its own copy (a copy of millions of
+  // lines is a fresh allocation the size of the text: making it once, not
+  // twice, is half the time).
+  template <class Piece>
+  void Visit(std::uint64_t from, std::uint64_t to, Piece&& piece) const;
   std::string Text() const { return Text(0, Size()); }
 
   // Bytes held for the text and the offsets, for the benchmarks.
@@ -58,5 +64,26 @@ class Tape {
   std::deque<std::uint64_t> starts_;
   std::uint64_t size_ = 0;  // the text's size with a "\n" after every line
 };
+
+template <class Piece>
+void Tape::Visit(std::uint64_t from, std::uint64_t to, Piece&& piece) const {
+  to = to < Size() ? to : Size();
+  if (from >= to) return;
+  std::size_t block = static_cast<std::size_t>(&BlockOf(LineAt(from)) - blocks_.data());
+  auto start = starts_.begin() + static_cast<std::ptrdiff_t>(LineAt(from));
+  for (std::size_t line = static_cast<std::size_t>(start - starts_.begin());
+       line < starts_.size() && *start < to; ++line, ++start) {
+    while (block + 1 < blocks_.size() && blocks_[block + 1].firstLine <= line) ++block;
+    const Block& held = blocks_[block];
+    const std::uint64_t next = line + 1 < starts_.size() ? *(start + 1) : size_;
+    const std::uint64_t length = next - *start - 1;
+    const char* chars =
+        held.bytes.get() + (*start - starts_[held.firstLine] - (line - held.firstLine));
+    const std::uint64_t first = from > *start ? from - *start : 0;
+    const std::uint64_t last = to - *start < length ? to - *start : length;
+    if (first < last) piece(std::string_view(chars + first, static_cast<std::size_t>(last - first)));
+    if (to > *start + length && first <= length) piece(std::string_view("\n", 1));
+  }
+}
 
 }  // namespace tobrin
