@@ -110,6 +110,10 @@ int TapeFigures(const std::vector<long>& sizes) {
   QCoreApplication::processEvents();
   const double empty = ResidentBytes();
   StartAdding(form);
+  TimeEquals(form, 200);  // the first keys fill the font and glyph caches
+  form.ButtonC->click();
+  QCoreApplication::processEvents();
+  StartAdding(form);
   const double equalsEmpty = TimeEquals(form, 2000);
   form.ButtonC->click();
   QCoreApplication::processEvents();
