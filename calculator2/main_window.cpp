@@ -315,17 +315,30 @@ bool TForm1::Run(Operation operation) {
   return Report([&] { return Press(calculator_, operation); });
 }
 
-bool TForm1::Report(const std::function<std::optional<std::string>()>& step) {
-  std::optional<std::string> fault;
+QString TForm1::FaultMessage(Fault kind) {
+  switch (kind) {
+    case Fault::kOverflow:
+      return tr("Floating point overflow.");
+    case Fault::kInvalidOperation:
+      return tr("Invalid floating point operation.");
+    case Fault::kDivisionByZero:
+      break;
+  }
+  return tr("Floating point division by zero.");
+}
+
+bool TForm1::Report(const std::function<std::optional<Fault>()>& step) {
+  QString message;
   try {
-    fault = step();
+    const std::optional<Fault> fault = step();
+    if (!fault) return false;
+    message = FaultMessage(*fault);
   } catch (const std::exception& error) {
     // Nothing may cross Qt's event dispatch; anything unexpected is shown
     // like a fault.
-    fault = FaultText(error.what());
+    message = QString::fromStdString(FaultText(error.what()));
   }
-  if (!fault) return false;
-  ShowBox(QMessageBox::Critical, Latin1(*fault));
+  ShowBox(QMessageBox::Critical, message);
   return true;
 }
 

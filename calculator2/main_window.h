@@ -104,7 +104,9 @@ class TForm1 : public QWidget, public Host {
   bool Run(Operation operation);
   // Runs a step that reports its fault (Press, PressPaste) and shows it;
   // true when it faulted.
-  bool Report(const std::function<std::optional<std::string>()>& step);
+  bool Report(const std::function<std::optional<Fault>()>& step);
+  // The box's text for a fault, in the user's language.
+  static QString FaultMessage(Fault kind);
   // A double-click selects the whole number under the pointer, not a word
   // that ends at its point.
   bool SelectNumberInDisplay(const QMouseEvent& event);

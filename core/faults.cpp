@@ -11,9 +11,21 @@ std::string FaultText(const std::string& message) {
   return message;
 }
 
-std::string RecoverFrom(const EMathError& fault) {
+std::string FaultText(Fault kind) {
+  switch (kind) {
+    case Fault::kOverflow:
+      return FaultText(EOverflow().what());
+    case Fault::kInvalidOperation:
+      return FaultText(EInvalidOp().what());
+    case Fault::kDivisionByZero:
+      break;
+  }
+  return FaultText(EZeroDivide().what());
+}
+
+Fault RecoverFrom(const EMathError& fault) {
   fpu::Init();
-  return FaultText(fault.what());
+  return fault.kind();
 }
 
 }  // namespace tobrin

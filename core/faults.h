@@ -3,13 +3,22 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tobrin {
 
-// The fault family the calculator can raise: EOverflow, EInvalidOp (also the
-// square root of a negative number) and EZeroDivide, which "=" and "inv"
-// raise themselves on a zero divisor before dividing. Underflow is gradual
-// and silent; EUnderflow exists so that a status word is always mapped.
+// What went wrong in a key that faulted. Faults travel as these kinds from
+// the engine to its callers; only the edge turns one into words: the window
+// through its translations, tobrin-keys in the English of FaultText.
+enum class Fault {
+  kOverflow,          // beyond the Extended range, or a text that reads beyond it
+  kInvalidOperation,  // infinity against zero or infinity; the root of a negative number
+  kDivisionByZero,    // "=" and "inv" with a zero divisor, tested before dividing
+};
+
+// The fault family the calculator raises, one class a kind: EOverflow,
+// EInvalidOp and EZeroDivide. Underflow is gradual and silent, and raises
+// nothing.
 class Exception : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -22,42 +31,45 @@ class EExternal : public Exception {
 
 class EMathError : public EExternal {
  public:
-  using EExternal::EExternal;
+  EMathError(Fault kind, const char* message) : EExternal(message), kind_(kind) {}
+  Fault kind() const { return kind_; }
+
+ private:
+  Fault kind_;
 };
 
 class EOverflow : public EMathError {
  public:
-  EOverflow() : EMathError("Floating point overflow") {}
+  EOverflow() : EMathError(Fault::kOverflow, "Floating point overflow") {}
 };
 
 class EInvalidOp : public EMathError {
  public:
-  EInvalidOp() : EMathError("Invalid floating point operation") {}
+  EInvalidOp() : EMathError(Fault::kInvalidOperation, "Invalid floating point operation") {}
 };
 
 class EZeroDivide : public EMathError {
  public:
-  EZeroDivide() : EMathError("Floating point division by zero") {}
+  EZeroDivide() : EMathError(Fault::kDivisionByZero, "Floating point division by zero") {}
 };
 
-class EUnderflow : public EMathError {
- public:
-  EUnderflow() : EMathError("Floating point underflow") {}
-};
-
-// The text a fault box shows: the message, and a full stop unless the
-// message is empty or already ends in punctuation at or below '.'.
+// The text a message box shows for a message: the message, and a full stop
+// unless it is empty or already ends in punctuation at or below '.'.
 // "Floating point overflow" -> "Floating point overflow."
 std::string FaultText(const std::string& message);
 
-// What every caller does with a fault: the floating-point unit back to its
-// start-up state, and the text for the box.
-std::string RecoverFrom(const EMathError& fault);
+// The English text of a fault's box, as tobrin-keys prints it:
+// Fault::kOverflow -> "Floating point overflow."
+std::string FaultText(Fault kind);
 
-// Runs `action`; if it faults, recovers and returns the text for the box.
-// What the action did before the faulting step stays done.
+// What every caller does with a fault: the floating-point unit back to its
+// start-up state, and the fault's kind.
+Fault RecoverFrom(const EMathError& fault);
+
+// Runs `action`; if it faults, recovers and returns the kind. What the
+// action did before the faulting step stays done.
 template <class Action>
-std::optional<std::string> CatchFault(Action&& action) {
+std::optional<Fault> CatchFault(Action&& action) {
   try {
     action();
     return std::nullopt;

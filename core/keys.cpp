@@ -53,7 +53,7 @@ const Key* KeyOf(Operation operation) {
   return nullptr;
 }
 
-std::optional<std::string> Press(Calculator& calculator, Operation operation) {
+std::optional<Fault> Press(Calculator& calculator, Operation operation) {
   return CatchFault([&] { (calculator.*operation)(); });
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/calculator.h"
+#include "core/faults.h"
 
 namespace tobrin {
 
@@ -32,15 +33,15 @@ const Key* FindKey(std::string_view caption);
 const Key* KeyOf(Operation operation);
 
 // Runs one key operation. If it faults, the FPU is set back to its start-up
-// state and the result is the text for the fault box ("Floating point
-// overflow."); the calculator keeps the state the failed step left.
-std::optional<std::string> Press(Calculator& calculator, Operation operation);
+// state and the result is the fault's kind; the calculator keeps the state
+// the failed step left.
+std::optional<Fault> Press(Calculator& calculator, Operation operation);
 
 // Calculator::Paste, with its fault reported as Press reports one, and
 // whether the text was refused as not one number (then nothing changed).
 struct PasteResult {
   bool refused = false;
-  std::optional<std::string> fault;
+  std::optional<Fault> fault;
 };
 PasteResult PressPaste(Calculator& calculator, std::string_view text);
 

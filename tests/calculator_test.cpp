@@ -21,13 +21,24 @@ using ::tobrin::testing::Keys;
 
 // Presses the key with this caption; a caption that names no key fails the
 // test instead of crashing it.
-std::optional<std::string> PressKey(Calculator& calculator, std::string_view caption) {
+std::optional<Fault> PressKey(Calculator& calculator, std::string_view caption) {
   const Key* key = FindKey(caption);
   if (!key) {
     ADD_FAILURE() << "no key \"" << caption << "\"";
-    return "no such key";
+    return std::nullopt;
   }
   return tobrin::Press(calculator, key->operation);
+}
+
+// A fault and the index of the key that raised it.
+struct KeyFault {
+  int key;
+  Fault kind;
+  bool operator==(const KeyFault&) const = default;
+};
+using KeyFaults = std::vector<KeyFault>;
+void PrintTo(const KeyFault& fault, std::ostream* os) {
+  *os << fault.key << ": " << FaultText(fault.kind);
 }
 
 // A fresh calculator on a text host; Press() records each fault as
@@ -44,7 +55,7 @@ class CalculatorTest : public ::testing::Test {
       const Key* key = FindKey(caption);
       ASSERT_NE(key, nullptr) << caption;
       if (auto fault = tobrin::Press(calc, key->operation)) {
-        faults.push_back(std::to_string(pressed) + ": " + *fault);
+        faults.push_back({pressed, *fault});
       }
       ++pressed;
     }
@@ -52,7 +63,7 @@ class CalculatorTest : public ::testing::Test {
 
   TextHost host;
   Calculator calc{host};
-  std::vector<std::string> faults;
+  KeyFaults faults;
   int pressed = 0;
 };
 
@@ -60,7 +71,7 @@ struct Run {
   const char* keys;
   const char* display;
   std::vector<std::string> tape;
-  std::vector<std::string> faults = {};  // "<key index>: <box text>"
+  KeyFaults faults = {};
 };
 
 void PrintTo(const Run& run, std::ostream* os) { *os << '"' << run.keys << '"'; }
@@ -74,8 +85,9 @@ TEST_P(KeyRunTest, DisplayAndTape) {
   EXPECT_EQ(faults, GetParam().faults);
 }
 
-constexpr const char* kZeroDivide = "Floating point division by zero.";
-constexpr const char* kInvalid = "Invalid floating point operation.";
+constexpr Fault kZeroDivide = Fault::kDivisionByZero;
+constexpr Fault kInvalid = Fault::kInvalidOperation;
+constexpr Fault kOverflow = Fault::kOverflow;
 
 INSTANTIATE_TEST_SUITE_P(Entry, KeyRunTest, ::testing::Values(
     Run{"7 + 5 =", "12", {"7+5=12"}},
@@ -107,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"6 * 7 =", "42", {"6*7=42"}},
     Run{"1 / 3 =", "0.333333333333333", {"1/3=0.333333333333333"}},
     // A zero divisor is a fault; it used to show 0 and write "5/0=0".
-    Run{"5 / 0 =", "0", {}, {"3: Floating point division by zero."}},
-    Run{"5 / 0 +/- =", "0", {}, {"4: Floating point division by zero."}},  // -0 too
-    Run{"/ =", "", {}, {"1: Floating point division by zero."}},         // 0/0 too
+    Run{"5 / 0 =", "0", {}, {{3, kZeroDivide}}},
+    Run{"5 / 0 +/- =", "0", {}, {{4, kZeroDivide}}},  // -0 too
+    Run{"/ =", "", {}, {{1, kZeroDivide}}},         // 0/0 too
     Run{"2 + 3 = c 4 =", "4", {"0+4=4"}},          // c keeps the pending operation
     Run{"2 + 3 = c", "", {}},
     Run{"1 / 3 = * 3 =", "0.999999999999999",      // the display carries 15 digits
@@ -153,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(DoubledOperator, KeyRunTest, ::testing::Values(
     Run{"6 * / + * 7 =", "42", {"6*7=42"}},
     Run{"6 + ce + 7 =", "7", {"0+7=7"}},           // a key between: the display is read
     Run{"6 + back + 7 =", "7", {"0+7=7"}},
-    Run{"6 + inv + 7 =", "13", {"6+7=13"}, {"2: Floating point division by zero."}},  // a fault is no key
+    Run{"6 + inv + 7 =", "13", {"6+7=13"}, {{2, kZeroDivide}}},  // a fault is no key
     Run{"6 + c + 7 =", "7", {"0+7=7"}}
 ));
 
@@ -163,17 +175,17 @@ INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
     Run{"2 +/-", "-2", {}},
     // The root of a negative number is invalid; it used to be the root of
     // the absolute value, 1.4142135623731, shown as if it were the answer.
-    Run{"2 +/- sqt", "-2", {}, {"2: Invalid floating point operation."}},
-    Run{"1 0{49} +/- sqt", "-1E49", {}, {"51: Invalid floating point operation."}},
+    Run{"2 +/- sqt", "-2", {}, {{2, kInvalid}}},
+    Run{"1 0{49} +/- sqt", "-1E49", {}, {{51, kInvalid}}},
     Run{"2 sqt 5", "1.41421356237315", {}},        // the root stays an open entry
     Run{"1 + 1 = sqt 5", "5", {"1+1=2"}},          // unless a result was shown
     Run{"5 0 %", "0.5", {}},
     Run{"5 0 % + 1 =", "1.5", {"0.5+1=1.5"}},
     Run{"2 + 5 0 % =", "2.5", {"2+0.5=2.5"}},      // a plain scaling, not a markup
     // The reciprocal of zero is a fault; it used to show 0.
-    Run{"0 inv", "0", {}, {"1: Floating point division by zero."}},
-    Run{"inv", "", {}, {"0: Floating point division by zero."}},
-    Run{". inv", ".", {}, {"1: Floating point division by zero."}},
+    Run{"0 inv", "0", {}, {{1, kZeroDivide}}},
+    Run{"inv", "", {}, {{0, kZeroDivide}}},
+    Run{". inv", ".", {}, {{1, kZeroDivide}}},
     Run{"4 inv", "0.25", {}},
     Run{"3 inv", "0.333333333333333", {}},
     Run{"pi", "3.14159265358979", {}},
@@ -216,7 +228,7 @@ TEST_F(CalculatorTest, OverflowInEqualsKeepsStateAndRepeats) {
   ASSERT_EQ(host.tape, std::vector<std::string>{"1E2000*1E2000=1E4000"});
   const std::string accumulator = ToHex(calc.Accumulator);
   Press("=");
-  EXPECT_EQ(faults, std::vector<std::string>{"4004: Floating point overflow."});
+  EXPECT_EQ(faults, (KeyFaults{{4004, kOverflow}}));
   EXPECT_EQ(host.display, "1E4000");
   EXPECT_EQ(host.tape.size(), 1u);
   EXPECT_EQ(host.scrollRequests, 1);
@@ -234,7 +246,7 @@ TEST_F(CalculatorTest, InfinityTimesZeroIsInvalid) {
   Press("* 1 0{49} +/- +/-");
   EXPECT_EQ(host.display, "1E49");
   Press("9 9 9 =");
-  EXPECT_EQ(faults, std::vector<std::string>{"56: Invalid floating point operation."});
+  EXPECT_EQ(faults, (KeyFaults{{56, kInvalid}}));
   EXPECT_EQ(host.display, "1E49999");
   EXPECT_TRUE(host.tape.empty());
   EXPECT_TRUE(calc.OperandCaptured);  // step 1 had read the operand
@@ -249,25 +261,25 @@ TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
   const char* inf = "1 0{49} +/- +/- 9 9 9";
   const struct {
     std::string keys;
-    const char* expected;
+    std::optional<Fault> expected;
     const char* display;
   } cases[] = {
-      {std::string(inf) + " - " + inf + " =", "Invalid floating point operation.", "1E49999"},
-      {std::string(inf) + " / " + inf + " =", "Invalid floating point operation.", "1E49999"},
-      {std::string(inf) + " + " + inf + " =", "", "INF"},  // inf + inf is inf: no fault
-      {std::string(inf) + " * 2 =", "", "INF"},
-      {std::string(inf) + " +/- sqt", "Invalid floating point operation.", "-INF"},
+      {std::string(inf) + " - " + inf + " =", kInvalid, "1E49999"},
+      {std::string(inf) + " / " + inf + " =", kInvalid, "1E49999"},
+      {std::string(inf) + " + " + inf + " =", std::nullopt, "INF"},  // inf + inf is inf: no fault
+      {std::string(inf) + " * 2 =", std::nullopt, "INF"},
+      {std::string(inf) + " +/- sqt", kInvalid, "-INF"},
       // Keys typed after a shown infinity keep it one: "-INF.5" reads as -inf.
-      {std::string(inf) + " +/- . 5 +/-", "", "INF"},
-      {std::string(inf) + " . 7 * 2 =", "", "INF"},
+      {std::string(inf) + " +/- . 5 +/-", std::nullopt, "INF"},
+      {std::string(inf) + " . 7 * 2 =", std::nullopt, "INF"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.keys);
     TextHost h;
     Calculator c(h);
-    std::string fault;
+    std::optional<Fault> fault;
     for (const std::string& caption : Keys(row.keys)) {
-      if (auto f = PressKey(c, caption)) fault = *f;
+      if (auto f = PressKey(c, caption)) fault = f;
     }
     EXPECT_EQ(h.display, row.display);
     EXPECT_EQ(fault, row.expected);
@@ -336,15 +348,15 @@ TEST_F(CalculatorTest, FaultBeforeAnyChangeChangesNothing) {
   const struct {
     const char* display;
     const char* key;
-    const char* fault;
+    Fault fault;
   } rows[] = {
       // The display can hold a text beyond the range: "1E49" with "33" typed after it.
-      {"1E4933", "+", "Floating point overflow."},
-      {"1E4933", "=", "Floating point overflow."},
-      {"1E4933", "+/-", "Floating point overflow."},
-      {"1E4933", "sqt", "Floating point overflow."},
-      {"1E4933", "%", "Floating point overflow."},
-      {"1E4933", "inv", "Floating point overflow."},
+      {"1E4933", "+", kOverflow},
+      {"1E4933", "=", kOverflow},
+      {"1E4933", "+/-", kOverflow},
+      {"1E4933", "sqt", kOverflow},
+      {"1E4933", "%", kOverflow},
+      {"1E4933", "inv", kOverflow},
       // The display keeps its text: it is not rewritten with its negation.
       {"-2", "sqt", kInvalid},
       {"-1E-4940", "sqt", kInvalid},
@@ -378,7 +390,7 @@ TEST_F(CalculatorTest, ReciprocalOfASubnormalOverflows) {
   Press("1 0{49} inv 4 0");
   EXPECT_EQ(host.display, "1E-4940");
   Press("inv");
-  EXPECT_EQ(faults, std::vector<std::string>{"53: Floating point overflow."});
+  EXPECT_EQ(faults, (KeyFaults{{53, kOverflow}}));
   EXPECT_EQ(host.display, "1E-4940");
   Press("c 2 + 3 =");
   EXPECT_EQ(host.display, "5");
@@ -393,26 +405,26 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
     const char* after;
     const char* display;
     std::vector<std::string> tape;
-    const char* fault;
+    std::optional<Fault> fault;
     bool refused = false;
   } rows[] = {
-      {"", "9.99E4000", "* 1 0 =", "9.99E4001", {"9.99E4000*10=9.99E4001"}, nullptr},
-      {"", " \t12.50\r\n", "", "12.5", {}, nullptr},         // trimmed, then written anew
-      {"", "0.1234567890123456", "", "0.123456789012346", {}, nullptr},  // 15 digits
-      {"", "-0", "", "0", {}, nullptr},
-      {"", "1e-6000", "", "0", {}, nullptr},                  // underflows quietly, as typed
-      {"7 +", "5", "=", "12", {"7+5=12"}, nullptr},
-      {"7 + 5 =", "3", "2", "2", {"7+5=12"}, nullptr},         // a shown result: 2 starts anew
-      {"7 + 5 =", "3", "=", "17", {"7+5=12", "12+5=17"}, nullptr},  // "=" keeps its operand
-      {"pi", "2", "5", "25", {}, nullptr},                    // an open entry, as pi leaves one
-      {"4", "1,234.5", "", "1234.5", {}, nullptr},             // grouped as "." locales group
-      {"4", "1,2", "", "4", {}, nullptr, true},                // not one number: nothing
-      {"4", "abc", "", "4", {}, nullptr, true},
-      {"4", "", "", "4", {}, nullptr, true},
-      {"4", "INF", "", "4", {}, nullptr, true},
-      {"6 + +", "x", "5 =", "11", {"6+5=11"}, nullptr, true},  // changes no state either
-      {"4", "1E4933", "", "4", {}, "Floating point overflow."},
-      {"4", "-1E6000", "", "4", {}, "Floating point overflow."},  // reads as -inf
+      {"", "9.99E4000", "* 1 0 =", "9.99E4001", {"9.99E4000*10=9.99E4001"}, std::nullopt},
+      {"", " \t12.50\r\n", "", "12.5", {}, std::nullopt},         // trimmed, then written anew
+      {"", "0.1234567890123456", "", "0.123456789012346", {}, std::nullopt},  // 15 digits
+      {"", "-0", "", "0", {}, std::nullopt},
+      {"", "1e-6000", "", "0", {}, std::nullopt},                  // underflows quietly, as typed
+      {"7 +", "5", "=", "12", {"7+5=12"}, std::nullopt},
+      {"7 + 5 =", "3", "2", "2", {"7+5=12"}, std::nullopt},         // a shown result: 2 starts anew
+      {"7 + 5 =", "3", "=", "17", {"7+5=12", "12+5=17"}, std::nullopt},  // "=" keeps its operand
+      {"pi", "2", "5", "25", {}, std::nullopt},                    // an open entry, as pi leaves one
+      {"4", "1,234.5", "", "1234.5", {}, std::nullopt},             // grouped as "." locales group
+      {"4", "1,2", "", "4", {}, std::nullopt, true},                // not one number: nothing
+      {"4", "abc", "", "4", {}, std::nullopt, true},
+      {"4", "", "", "4", {}, std::nullopt, true},
+      {"4", "INF", "", "4", {}, std::nullopt, true},
+      {"6 + +", "x", "5 =", "11", {"6+5=11"}, std::nullopt, true},  // changes no state either
+      {"4", "1E4933", "", "4", {}, kOverflow},
+      {"4", "-1E6000", "", "4", {}, kOverflow},  // reads as -inf
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.before) + " | " + row.text + " | " + row.after);
@@ -422,7 +434,7 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
       ASSERT_FALSE(PressKey(c, key));
     }
     const PasteResult pasted = PressPaste(c, row.text);
-    EXPECT_EQ(pasted.fault, row.fault ? std::optional<std::string>(row.fault) : std::nullopt);
+    EXPECT_EQ(pasted.fault, row.fault);
     EXPECT_EQ(pasted.refused, row.refused);
     for (const std::string& key : Keys(row.after)) {
       ASSERT_FALSE(PressKey(c, key));

@@ -61,18 +61,25 @@ TEST(Fpu, AFlagLeftFromEarlierWorkDoesNotFaultTheNextStep) {
   fpu::Init();
 }
 
-TEST(Faults, FamilyAndMessages) {
+// The one place the English wording of each fault is pinned: tobrin-keys
+// prints it, and the window's translations start from it.
+TEST(Faults, KindsFamilyAndEnglishWording) {
   const struct {
     const EMathError& fault;
+    Fault kind;
     const char* message;
+    const char* text;
   } rows[] = {
-      {EOverflow(), "Floating point overflow"},
-      {EInvalidOp(), "Invalid floating point operation"},
-      {EZeroDivide(), "Floating point division by zero"},
-      {EUnderflow(), "Floating point underflow"},
+      {EOverflow(), Fault::kOverflow, "Floating point overflow", "Floating point overflow."},
+      {EInvalidOp(), Fault::kInvalidOperation, "Invalid floating point operation",
+       "Invalid floating point operation."},
+      {EZeroDivide(), Fault::kDivisionByZero, "Floating point division by zero",
+       "Floating point division by zero."},
   };
   for (const auto& row : rows) {
+    EXPECT_EQ(row.fault.kind(), row.kind);
     EXPECT_STREQ(row.fault.what(), row.message);
+    EXPECT_EQ(FaultText(row.kind), row.text);
     EXPECT_NE(dynamic_cast<const EExternal*>(&row.fault), nullptr);
     EXPECT_NE(dynamic_cast<const Exception*>(&row.fault), nullptr);
   }

@@ -245,7 +245,7 @@ void RunKeys(Input& input, bool trace) {
   tobrin::Calculator calculator(host);
   auto press = [&](std::string_view caption) {
     CheckKey(caption);
-    std::optional<std::string> fault;
+    std::optional<tobrin::Fault> fault;
     if (caption.starts_with(kPaste)) {
       const std::string_view text = caption.substr(kPaste.size());
       const tobrin::PasteResult pasted = tobrin::PressPaste(calculator, text);
@@ -254,7 +254,7 @@ void RunKeys(Input& input, bool trace) {
     } else {
       fault = tobrin::Press(calculator, tobrin::FindKey(caption)->operation);
     }
-    if (fault) Write("fault: " + *fault + '\n');
+    if (fault) Write("fault: " + tobrin::FaultText(*fault) + '\n');
     if (trace) {
       Write(caption);
       Write(" => ");
@@ -276,7 +276,7 @@ void RunKeys(Input& input, bool trace) {
 void ParseOne(std::string_view text) {
   Extended value = 0;
   if (auto fault = tobrin::CatchFault([&] { value = tobrin::ParseNumber(text); })) {
-    Write("fault: " + *fault + '\n');
+    Write("fault: " + tobrin::FaultText(*fault) + '\n');
   } else {
     Write(tobrin::ToHex(value) + '\n');
   }

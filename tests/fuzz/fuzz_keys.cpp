@@ -1,6 +1,5 @@
-// Random key runs through the engine: the only faults are overflow, division
-// by zero and invalid operations, a fault changes neither the display nor the
-// tape, and after every key the state holds what the engine promises.
+// Random key runs through the engine: a fault changes neither the display nor
+// the tape, and after every key the state holds what the engine promises.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string display = host.display;
     const auto fault = Press(calc, key.operation);
     if (fault) {
-      Check(*fault == "Floating point overflow." || *fault == "Floating point division by zero." ||
-            *fault == "Invalid floating point operation.");
       Check(host.tape.size() == lines && host.display == display);
     } else if (key.caption == "=") {
       // One line, ending in the result that the display shows.
