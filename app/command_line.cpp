@@ -3,6 +3,7 @@
 #include "core/version.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -29,17 +30,22 @@ const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "s
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
+  // In the user's language where the caller has installed the translations
+  // (for --help and errors only: a plain start installs nothing this early).
   parser.setApplicationDescription(
-      "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
-      "Qt's own options, such as -platform and -style, work as usual.\n"
-      "\n"
-      "Keys: digits, + - * / = % and the decimal separator press their buttons;\n"
-      "Enter is =, Backspace removes the last character, Delete clears the entry\n"
-      "(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides\n"
-      "or shows the tape. Tab moves between the keys, Space presses one.");
+      QCoreApplication::translate(
+          "tobrin::CommandLine",
+          "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
+         "Qt's own options, such as -platform and -style, work as usual.\n"
+         "\n"
+         "Keys: digits, + - * / = % and the decimal separator press their buttons;\n"
+         "Enter is =, Backspace removes the last character, Delete clears the entry\n"
+         "(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides\n"
+         "or shows the tape. Tab moves between the keys, Space presses one."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
-  const QCommandLineOption version({"v", "version"}, "Show the version and exit.");
+  const QCommandLineOption help({"h", "help"}, QCoreApplication::translate("tobrin::CommandLine", "Show this help and exit."));
+  const QCommandLineOption version({"v", "version"}, QCoreApplication::translate("tobrin::CommandLine",
+                                                                       "Show the version and exit."));
   parser.addOption(help);
   parser.addOption(version);
   for (const char* name : kQtOptionsWithValue) {

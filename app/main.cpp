@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "calculator2/main_window.h"
+#include "calculator2/translations.h"
 #include "core/fpu.h"
 #include "core/number_text.h"
 
@@ -17,8 +18,18 @@ int main(int argc, char** argv) {
   // a mistyped option work anywhere and never open a window.
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const tobrin::CommandLine command = tobrin::ParseCommandLine(arguments);
+  tobrin::CommandLine command = tobrin::ParseCommandLine(arguments);
   using Action = tobrin::CommandLine::Action;
+  if (command.action == Action::kHelp || command.action == Action::kError) {
+    // Said again in the user's language, which needs an application object
+    // for its translations; a plain start pays nothing for this.
+    int count = 1;
+    char name[] = "tobrin";  // as the help names the program, not by its path
+    char* words_argv[] = {name, nullptr};
+    QCoreApplication words(count, words_argv);
+    tobrin::InstallTranslations(words, QLocale());
+    command = tobrin::ParseCommandLine(arguments);
+  }
   if (command.action == Action::kError) {
     std::fprintf(stderr, "tobrin: %s\n", command.text.c_str());
     return 2;
@@ -42,6 +53,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tobrin");
   // Lets a Wayland desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName("org.tobrin.Tobrin");
+  tobrin::InstallTranslations(app, QLocale());
   tobrin::TForm1 Form1;
   Form1.show();
   return app.exec();

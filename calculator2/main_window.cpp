@@ -38,14 +38,12 @@ namespace tobrin {
 namespace {
 
 // The layout, in logical pixels (96-dpi pixels). Keys sit on a 16-pixel grid
-// and overlap their neighbours by a pixel or more, as drawn. A row names the
-// engine operation its button runs; the caption comes from the core's key
-// table.
+// and overlap their neighbours by a pixel or more, as drawn. A row says where
+// a key sits and its font; its caption, spoken name and object name come
+// from the core's key table, found by the operation the button runs.
 struct ButtonRow {
   QPushButton* TForm1::*button;
-  const char* name;
   Operation operation;  // nullptr: the pane button
-  const char* spoken;   // the accessible name a screen reader says
   QRect geometry;
   int fontPixels;  // 0: the form's font
 };
@@ -53,34 +51,34 @@ struct ButtonRow {
 using C = Calculator;
 
 const ButtonRow kButtons[] = {
-    {&TForm1::Button1, "Button1", &C::Button1Click, "1", {4, 36, 19, 17}, 0},
-    {&TForm1::Button2, "Button2", &C::Button2Click, "2", {20, 36, 19, 17}, 0},
-    {&TForm1::Button3, "Button3", &C::Button3Click, "3", {36, 36, 19, 17}, 0},
-    {&TForm1::Button4, "Button4", &C::Button4Click, "4", {4, 52, 19, 17}, 0},
-    {&TForm1::Button5, "Button5", &C::Button5Click, "5", {20, 52, 19, 17}, 0},
-    {&TForm1::Button6, "Button6", &C::Button6Click, "6", {36, 52, 19, 17}, 0},
-    {&TForm1::Button7, "Button7", &C::Button7Click, "7", {4, 68, 21, 17}, 0},
-    {&TForm1::Button8, "Button8", &C::Button8Click, "8", {20, 68, 19, 17}, 0},
-    {&TForm1::Button9, "Button9", &C::Button9Click, "9", {36, 68, 19, 17}, 0},
-    {&TForm1::ButtonDecimal, "ButtonDecimal", &C::ButtonDecimalClick, "decimal point", {24, 84, 31, 17}, 11},
-    {&TForm1::Button0, "Button0", &C::Button0Click, "0", {4, 84, 21, 17}, 0},
-    {&TForm1::ButtonAdd, "ButtonAdd", &C::ButtonAddClick, "plus", {60, 36, 19, 17}, 13},
-    {&TForm1::ButtonSubtract, "ButtonSubtract", &C::ButtonSubtractClick, "minus", {60, 52, 19, 17}, 13},
-    {&TForm1::ButtonMultiply, "ButtonMultiply", &C::ButtonMultiplyClick, "times", {60, 68, 19, 17}, 13},
-    {&TForm1::ButtonDivide, "ButtonDivide", &C::ButtonDivideClick, "divided by", {60, 84, 19, 17}, 11},
-    {&TForm1::ButtonEquals, "ButtonEquals", &C::ButtonEqualsClick, "equals", {4, 110, 53, 17}, 16},
-    {&TForm1::ButtonC, "ButtonC", &C::ButtonCClick, "clear", {76, 36, 19, 17}, 0},
-    {&TForm1::ButtonCE, "ButtonCE", &C::ButtonCEClick, "clear entry", {76, 52, 19, 17}, 11},
+    {&TForm1::Button1, &C::Button1Click, {4, 36, 19, 17}, 0},
+    {&TForm1::Button2, &C::Button2Click, {20, 36, 19, 17}, 0},
+    {&TForm1::Button3, &C::Button3Click, {36, 36, 19, 17}, 0},
+    {&TForm1::Button4, &C::Button4Click, {4, 52, 19, 17}, 0},
+    {&TForm1::Button5, &C::Button5Click, {20, 52, 19, 17}, 0},
+    {&TForm1::Button6, &C::Button6Click, {36, 52, 19, 17}, 0},
+    {&TForm1::Button7, &C::Button7Click, {4, 68, 21, 17}, 0},
+    {&TForm1::Button8, &C::Button8Click, {20, 68, 19, 17}, 0},
+    {&TForm1::Button9, &C::Button9Click, {36, 68, 19, 17}, 0},
+    {&TForm1::ButtonDecimal, &C::ButtonDecimalClick, {24, 84, 31, 17}, 11},
+    {&TForm1::Button0, &C::Button0Click, {4, 84, 21, 17}, 0},
+    {&TForm1::ButtonAdd, &C::ButtonAddClick, {60, 36, 19, 17}, 13},
+    {&TForm1::ButtonSubtract, &C::ButtonSubtractClick, {60, 52, 19, 17}, 13},
+    {&TForm1::ButtonMultiply, &C::ButtonMultiplyClick, {60, 68, 19, 17}, 13},
+    {&TForm1::ButtonDivide, &C::ButtonDivideClick, {60, 84, 19, 17}, 11},
+    {&TForm1::ButtonEquals, &C::ButtonEqualsClick, {4, 110, 53, 17}, 16},
+    {&TForm1::ButtonC, &C::ButtonCClick, {76, 36, 19, 17}, 0},
+    {&TForm1::ButtonCE, &C::ButtonCEClick, {76, 52, 19, 17}, 11},
     // Three letters fill a 19-pixel key at 11 pixels; at 10 they keep a
     // pixel clear of its border on each side.
-    {&TForm1::ButtonPlusMinus, "ButtonPlusMinus", &C::ButtonPlusMinusClick, "change sign", {76, 68, 19, 17}, 10},
-    {&TForm1::ButtonSQRT, "ButtonSQRT", &C::ButtonSQRTClick, "square root", {92, 36, 19, 17}, 10},
-    {&TForm1::ButtonPercent, "ButtonPercent", &C::ButtonPercentClick, "percent", {92, 52, 19, 17}, 0},
-    {&TForm1::ButtonINV, "ButtonINV", &C::ButtonINVClick, "reciprocal", {92, 68, 19, 17}, 10},
+    {&TForm1::ButtonPlusMinus, &C::ButtonPlusMinusClick, {76, 68, 19, 17}, 10},
+    {&TForm1::ButtonSQRT, &C::ButtonSQRTClick, {92, 36, 19, 17}, 10},
+    {&TForm1::ButtonPercent, &C::ButtonPercentClick, {92, 52, 19, 17}, 0},
+    {&TForm1::ButtonINV, &C::ButtonINVClick, {92, 68, 19, 17}, 10},
     // The tape is created here, between "inv" and "pi".
-    {&TForm1::ButtonPI, "ButtonPI", &C::ButtonPIClick, "pi", {76, 84, 19, 17}, 0},
-    {&TForm1::ButtonE, "ButtonE", &C::ButtonEClick, "e", {92, 84, 19, 17}, 0},
-    {&TForm1::ButtonPane, "ButtonPane", nullptr, "Hide tape", {60, 110, 51, 17}, 0},
+    {&TForm1::ButtonPI, &C::ButtonPIClick, {76, 84, 19, 17}, 0},
+    {&TForm1::ButtonE, &C::ButtonEClick, {92, 84, 19, 17}, 0},
+    {&TForm1::ButtonPane, nullptr, {60, 110, 51, 17}, 0},
 };
 
 constexpr int kFontPixels = 11;
@@ -105,6 +103,13 @@ const char* const kAppId = "org.tobrin.Tobrin";
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a screen reader says for a key: its spoken name in the user's
+// language; a digit's is the digit.
+QString SpokenName(const Key& key) {
+  const std::string spoken(key.spoken);
+  return QCoreApplication::translate("tobrin::Keys", spoken.c_str());
 }
 
 // Qt describes a plain QWidget window to assistive technology as a client
@@ -228,7 +233,7 @@ TForm1::~TForm1() { qApp->removeEventFilter(this); }
 void TForm1::CreateControls() {
   ReadOut = new QLineEdit(this);
   ReadOut->setObjectName("ReadOut");
-  ReadOut->setAccessibleName("Display");
+  ReadOut->setAccessibleName(tr("Display"));
   ReadOut->setGeometry(4, 4, 107, 21);
   ReadOut->setReadOnly(true);
   ReadOut->setFocusPolicy(Qt::StrongFocus);
@@ -243,7 +248,7 @@ void TForm1::CreateControls() {
     if (row.button == &TForm1::ButtonPI) {
       Memo1 = new TapeView(this);
       Memo1->setObjectName("Memo1");
-      Memo1->setAccessibleName("Tape");
+      Memo1->setAccessibleName(tr("Tape"));
       Memo1->setGeometry(116, 4, 107, 124);
       Memo1->setFocusPolicy(Qt::StrongFocus);
       QPalette palette = Memo1->palette();
@@ -252,15 +257,16 @@ void TForm1::CreateControls() {
       Memo1->setPalette(palette);
     }
     QPushButton* button = new KeyButton(this);
-    if (row.operation) {
-      button->setText(Latin1(KeyOf(row.operation)->caption));
+    if (const Key* key = row.operation ? KeyOf(row.operation) : nullptr) {
+      button->setText(QString::fromUtf8(key->caption.data(), static_cast<qsizetype>(key->caption.size())));
+      button->setObjectName(QString::fromUtf8(key->objectName.data(),
+                                              static_cast<qsizetype>(key->objectName.size())));
+      button->setAccessibleName(SpokenName(*key));
       connect(button, &QPushButton::clicked, this, [this, op = row.operation] { Run(op); });
     } else {
-      button->setText("Pane <<");
+      button->setObjectName("ButtonPane");
       connect(button, &QPushButton::clicked, this, &TForm1::ButtonPaneClick);
     }
-    button->setObjectName(row.name);
-    button->setAccessibleName(row.spoken);
     button->setGeometry(row.geometry);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
@@ -272,6 +278,7 @@ void TForm1::CreateControls() {
     this->*row.button = button;
   }
   ButtonPane->setProperty("Tag", 1);
+  ShowPaneState();
   // Tab goes from the display through the keys in the table's order to the
   // tape, rather than in creation order, which puts the tape among the keys.
   QWidget* previous = ReadOut;
@@ -298,16 +305,20 @@ void TForm1::paintEvent(QPaintEvent* event) {
 void TForm1::ButtonPaneClick() {
   // Only the width changes: the left and top edges stay, and the tape keeps
   // its text, its focus and its new lines while hidden.
+  const bool shown = ButtonPane->property("Tag").toInt() == 1;
+  ButtonPane->setProperty("Tag", shown ? 0 : 1);
+  setFixedSize(shown ? kWidthWithoutTape : kWidthWithTape, kHeight);
+  ShowPaneState();
+}
+
+void TForm1::ShowPaneState() {
+  // The key says what it will do.
   if (ButtonPane->property("Tag").toInt() == 1) {
-    ButtonPane->setProperty("Tag", 0);
-    setFixedSize(kWidthWithoutTape, kHeight);
-    ButtonPane->setText("Pane >>");
-    ButtonPane->setAccessibleName("Show tape");
+    ButtonPane->setText(tr("Pane <<"));
+    ButtonPane->setAccessibleName(tr("Hide tape"));
   } else {
-    ButtonPane->setProperty("Tag", 1);
-    setFixedSize(kWidthWithTape, kHeight);
-    ButtonPane->setText("Pane <<");
-    ButtonPane->setAccessibleName("Hide tape");
+    ButtonPane->setText(tr("Pane >>"));
+    ButtonPane->setAccessibleName(tr("Show tape"));
   }
 }
 
@@ -368,6 +379,10 @@ void TForm1::PasteFromClipboard() {
   }
 }
 
+// Qt's own menu entry, as Qt's translations give it; a name, so that
+// lupdate leaves it to them.
+constexpr const char* kQtCopy = "&Copy";
+
 void TForm1::ShowDisplayMenu(const QPoint& at) {
   const std::unique_ptr<QMenu> menu(ReadOut->createStandardContextMenu());
   QAction* paste = new QAction(tr("&Paste"), menu.get());
@@ -378,7 +393,7 @@ void TForm1::ShowDisplayMenu(const QPoint& at) {
   const QList<QAction*> actions = menu->actions();
   for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
     if (actions[i]->objectName() == QLatin1String("edit-copy") ||
-        actions[i]->text().startsWith(QLineEdit::tr("&Copy"))) {
+        actions[i]->text().startsWith(QLineEdit::tr(kQtCopy))) {
       before = actions[i + 1];
     }
   }

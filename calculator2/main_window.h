@@ -114,6 +114,8 @@ class TForm1 : public QWidget, public Host {
   // A modal box captioned with the title, for a fault or a refused paste.
   void ShowBox(QMessageBox::Icon icon, const QString& text);
   void CreateControls();
+  // The pane key's caption and spoken name for its Tag.
+  void ShowPaneState();
   void ShowInDisplay(const QString& text);
 
   Calculator calculator_{*this};

@@ -571,12 +571,12 @@ void TapeView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TapeView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu;
-  QAction* copy = menu.addAction(QAbstractScrollArea::tr("&Copy"), this, [this] {
+  QAction* copy = menu.addAction(tr("&Copy"), this, [this] {
     QGuiApplication::clipboard()->setText(CopiedText());
   });
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(SelectionStart() < SelectionEnd());
-  QAction* all = menu.addAction(QAbstractScrollArea::tr("Select All"), this, [this] { SelectAll(); });
+  QAction* all = menu.addAction(tr("Select All"), this, [this] { SelectAll(); });
   all->setShortcut(QKeySequence::SelectAll);
   menu.exec(event->globalPos());
 }

@@ -1,40 +1,45 @@
 #include "core/keys.h"
 
-#include <array>
-
 #include "core/faults.h"
 
 namespace tobrin {
 
+// The spoken names are the English source texts of the window's translations
+// (context "tobrin::Keys"); the marker lets Qt's lupdate find them here,
+// while the core itself knows nothing of Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 namespace {
 using C = Calculator;
-constexpr std::array<Key, 25> kKeys{{
-    {"1", &C::Button1Click},
-    {"2", &C::Button2Click},
-    {"3", &C::Button3Click},
-    {"4", &C::Button4Click},
-    {"5", &C::Button5Click},
-    {"6", &C::Button6Click},
-    {"7", &C::Button7Click},
-    {"8", &C::Button8Click},
-    {"9", &C::Button9Click},
-    {".", &C::ButtonDecimalClick},
-    {"0", &C::Button0Click},
-    {"+", &C::ButtonAddClick},
-    {"-", &C::ButtonSubtractClick},
-    {"*", &C::ButtonMultiplyClick},
-    {"/", &C::ButtonDivideClick},
-    {"=", &C::ButtonEqualsClick},
-    {"c", &C::ButtonCClick},
-    {"ce", &C::ButtonCEClick},
-    {"+/-", &C::ButtonPlusMinusClick},
-    {"sqt", &C::ButtonSQRTClick},
-    {"%", &C::ButtonPercentClick},
-    {"inv", &C::ButtonINVClick},
-    {"pi", &C::ButtonPIClick},
-    {"e", &C::ButtonEClick},
-    {"back", &C::Backspace, false},
-}};
+constexpr Key kKeys[] = {
+    {"1", &C::Button1Click, "1", "Button1"},
+    {"2", &C::Button2Click, "2", "Button2"},
+    {"3", &C::Button3Click, "3", "Button3"},
+    {"4", &C::Button4Click, "4", "Button4"},
+    {"5", &C::Button5Click, "5", "Button5"},
+    {"6", &C::Button6Click, "6", "Button6"},
+    {"7", &C::Button7Click, "7", "Button7"},
+    {"8", &C::Button8Click, "8", "Button8"},
+    {"9", &C::Button9Click, "9", "Button9"},
+    {".", &C::ButtonDecimalClick, QT_TRANSLATE_NOOP("tobrin::Keys", "decimal point"), "ButtonDecimal"},
+    {"0", &C::Button0Click, "0", "Button0"},
+    {"+", &C::ButtonAddClick, QT_TRANSLATE_NOOP("tobrin::Keys", "plus"), "ButtonAdd"},
+    {"-", &C::ButtonSubtractClick, QT_TRANSLATE_NOOP("tobrin::Keys", "minus"), "ButtonSubtract"},
+    {"*", &C::ButtonMultiplyClick, QT_TRANSLATE_NOOP("tobrin::Keys", "times"), "ButtonMultiply"},
+    {"/", &C::ButtonDivideClick, QT_TRANSLATE_NOOP("tobrin::Keys", "divided by"), "ButtonDivide"},
+    {"=", &C::ButtonEqualsClick, QT_TRANSLATE_NOOP("tobrin::Keys", "equals"), "ButtonEquals"},
+    {"c", &C::ButtonCClick, QT_TRANSLATE_NOOP("tobrin::Keys", "clear"), "ButtonC"},
+    {"ce", &C::ButtonCEClick, QT_TRANSLATE_NOOP("tobrin::Keys", "clear entry"), "ButtonCE"},
+    {"+/-", &C::ButtonPlusMinusClick, QT_TRANSLATE_NOOP("tobrin::Keys", "change sign"), "ButtonPlusMinus"},
+    {"sqt", &C::ButtonSQRTClick, QT_TRANSLATE_NOOP("tobrin::Keys", "square root"), "ButtonSQRT"},
+    {"%", &C::ButtonPercentClick, QT_TRANSLATE_NOOP("tobrin::Keys", "percent"), "ButtonPercent"},
+    {"inv", &C::ButtonINVClick, QT_TRANSLATE_NOOP("tobrin::Keys", "reciprocal"), "ButtonINV"},
+    {"pi", &C::ButtonPIClick, QT_TRANSLATE_NOOP("tobrin::Keys", "pi"), "ButtonPI"},
+    {"e", &C::ButtonEClick, QT_TRANSLATE_NOOP("tobrin::Keys", "e"), "ButtonE"},
+    {"back", &C::Backspace, QT_TRANSLATE_NOOP("tobrin::Keys", "backspace"), ""},
+};
 }  // namespace
 
 std::span<const Key> AllKeys() { return kKeys; }

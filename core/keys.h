@@ -13,14 +13,17 @@ namespace tobrin {
 // One of the calculator's key operations (Calculator::Button7Click ...).
 using Operation = void (Calculator::*)();
 
-// A calculator key: its caption on the button and the operation it runs.
-// This table is the one list of keys: the window builds its buttons from it,
-// and tobrin-keys reads its keys by these captions. A key without a button
-// (Backspace) has the name tobrin-keys knows it by as its caption.
+// A calculator key. This table is the one list of keys: the window builds
+// its buttons from it (the window's own rows say only where each sits and
+// its font), tobrin-keys and the fuzz seeds name keys by caption, and the
+// tests loop over it. Adding a key is a row here, a cell in the window's
+// layout and its operation.
 struct Key {
-  std::string_view caption;
+  std::string_view caption;  // UTF-8, as on the button; tobrin-keys' name for it
   Operation operation;
-  bool hasButton = true;
+  std::string_view spoken;      // what a screen reader says, in English
+  std::string_view objectName;  // the button's; empty: a keyboard key with no button
+  bool HasButton() const { return !objectName.empty(); }
 };
 
 // Every calculator key, in the order of the on-screen buttons, then the keys

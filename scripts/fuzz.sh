@@ -25,8 +25,10 @@ for target in "${targets[@]}"; do
   # ASan keeps freed memory in quarantine; a smaller one keeps a long run
   # under libFuzzer's memory limit, which is there to catch real growth.
   status=0
+  dict=()
+  [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
   ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 \
-    "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="build/fuzz/artifacts/$target-" "$corpus" "tests/fuzz/corpus/$target" \
       >"$log" 2>&1 || status=$?
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|SUMMARY)|ERROR|Test unit written' "$log" || true

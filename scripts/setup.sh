@@ -7,6 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev libqt6svg6
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth xdotool xclip x11-xkb-utils xkb-data
   fonts-dejavu-core fonts-liberation2 locales python3
   clang libclang-rt-14-dev

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "calculator2/translations.h"
 #include "core/extended_bits.h"
 #include "tests/test_environment.h"
 #include "tests/window_fixture.h"
@@ -166,7 +167,7 @@ class WindowTest : public FormTest {
   // for the keyboard's Backspace.
   void everyKeyHasOneButton() {
     for (const tobrin::Key& key : tobrin::AllKeys()) {
-      if (!key.hasButton) continue;
+      if (!key.HasButton()) continue;
       const QString caption = QString::fromLatin1(key.caption.data(), key.caption.size());
       int buttons = 0;
       for (QPushButton* button : form_->findChildren<QPushButton*>()) {
@@ -396,6 +397,54 @@ class WindowTest : public FormTest {
     ClickKeys(*form_, "5 / 2 = 4 inv c 9 sqt");
     QVERIFY(!closer.box().seen);
     QCOMPARE(form_->ReadOut->text(), QString("3"));
+  }
+
+  // The window speaks the user's language: its fault boxes and what a
+  // screen reader is told. Under English and C every text is as written.
+  void translatedTexts_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("squareRoot");
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("German") << "de_DE" << "Gleitkommadivision durch null." << "Quadratwurzel"
+                            << "Rechenstreifen ausblenden";
+    QTest::newRow("French") << "fr_FR" << QString::fromUtf8("Division par zéro en virgule flottante.")
+                            << QString::fromUtf8("racine carrée") << "Masquer la bande";
+    QTest::newRow("English") << "en_GB" << "Floating point division by zero." << "square root"
+                             << "Hide tape";
+    QTest::newRow("C") << "C" << "Floating point division by zero." << "square root"
+                       << "Hide tape";
+  }
+
+  void translatedTexts() {
+    QFETCH(QString, locale);
+    QFETCH(QString, fault);
+    QFETCH(QString, squareRoot);
+    QFETCH(QString, pane);
+    struct Restore {
+      ~Restore() { tobrin::InstallTranslations(*qApp, QLocale::c()); }
+    } restore;
+    tobrin::InstallTranslations(*qApp, QLocale(locale));
+    form_.reset();
+    form_ = NewForm();
+    QVERIFY(form_);
+    TForm1& f = *form_;
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.ButtonSQRT)->text(QAccessible::Name),
+             squareRoot);
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.ButtonPane)->text(QAccessible::Name), pane);
+    // The pane key's caption fits in both its states, as the English one does.
+    for (int i = 0; i < 2; ++i) {
+      const QRectF ink = CaptionInk(*f.ButtonPane);
+      const QRect border = SeenBorder(*f.ButtonPane);
+      QVERIFY2(ink.left() >= border.left() + 2 && ink.right() <= border.right() - 1,
+               qPrintable(f.ButtonPane->text()));
+      f.ButtonPaneClick();
+    }
+    BoxCloser closer;
+    ClickKeys(f, "5 / 0 =");
+    QVERIFY(closer.box().seen);
+    QCOMPARE(closer.box().text, fault);
+    QCOMPARE(closer.box().title, QString("Tobrin v1.1"));
   }
 
   void localeChangeReadsTheSeparatorAgain() {

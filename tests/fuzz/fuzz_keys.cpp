@@ -1,11 +1,16 @@
 // Random key runs through the engine: a fault changes neither the display nor
 // the tape, and after every key the state holds what the engine promises.
+// An input is key captions separated by blanks, as tobrin-keys reads them
+// ("2 + 3 = ="), so that the seeds stay the same runs when keys are added;
+// other words are passed over.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/fpu.h"
 #include "core/keys.h"
@@ -40,10 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetDecimalSeparator('.');
   TextHost host;
   Calculator calc(host);
-  const auto keys = AllKeys();
   const unsigned short controlWord = fpu::ControlWord();
-  for (std::size_t i = 0; i < size; ++i) {
-    const Key& key = keys[data[i] % keys.size()];
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t start = input.find_first_not_of(" \t\r\n", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(input.find_first_of(" \t\r\n", start), input.size());
+    at = end;
+    const Key* found = FindKey(input.substr(start, end - start));
+    if (!found) continue;
+    const Key& key = *found;
     const std::size_t lines = host.tape.size();
     const std::string display = host.display;
     const auto fault = Press(calc, key.operation);

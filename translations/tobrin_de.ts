@@ -1,0 +1,153 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>tobrin::CommandLine</name>
+    <message>
+        <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
+Qt&apos;s own options, such as -platform and -style, work as usual.
+
+Keys: digits, + - * / = % and the decimal separator press their buttons;
+Enter is =, Backspace removes the last character, Delete clears the entry
+(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides
+or shows the tape. Tab moves between the keys, Space presses one.</source>
+        <translation>Ein kleiner Rechner mit Rechenstreifen, der immer im Vordergrund bleibt und
+exakt in 80-Bit-Gleitkommaarithmetik rechnet.
+Die Qt-eigenen Optionen wie -platform und -style funktionieren wie gewohnt.
+
+Tasten: Ziffern, + - * / = % und das Dezimaltrennzeichen drücken ihre Schaltflächen;
+Eingabe ist =, die Rücktaste löscht das letzte Zeichen, Entf die Eingabe (ce),
+Esc alles (c); @ ist sqt, r inv, F9 +/-, p pi, Strg+H blendet den
+Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drückt eine.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version anzeigen und beenden.</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::Keys</name>
+    <message>
+        <source>decimal point</source>
+        <translation>Dezimaltrennzeichen</translation>
+    </message>
+    <message>
+        <source>plus</source>
+        <translation>plus</translation>
+    </message>
+    <message>
+        <source>minus</source>
+        <translation>minus</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation>mal</translation>
+    </message>
+    <message>
+        <source>divided by</source>
+        <translation>geteilt durch</translation>
+    </message>
+    <message>
+        <source>equals</source>
+        <translation>gleich</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>alles löschen</translation>
+    </message>
+    <message>
+        <source>clear entry</source>
+        <translation>Eingabe löschen</translation>
+    </message>
+    <message>
+        <source>change sign</source>
+        <translation>Vorzeichen wechseln</translation>
+    </message>
+    <message>
+        <source>square root</source>
+        <translation>Quadratwurzel</translation>
+    </message>
+    <message>
+        <source>percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>reciprocal</source>
+        <translation>Kehrwert</translation>
+    </message>
+    <message>
+        <source>pi</source>
+        <translation>Pi</translation>
+    </message>
+    <message>
+        <source>e</source>
+        <translation>e</translation>
+    </message>
+    <message>
+        <source>backspace</source>
+        <translation>Rücktaste</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::TForm1</name>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Tape</source>
+        <translation>Rechenstreifen</translation>
+    </message>
+    <message>
+        <source>Pane &lt;&lt;</source>
+        <translation>Band &lt;&lt;</translation>
+    </message>
+    <message>
+        <source>Hide tape</source>
+        <translation>Rechenstreifen ausblenden</translation>
+    </message>
+    <message>
+        <source>Pane &gt;&gt;</source>
+        <translation>Band &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Show tape</source>
+        <translation>Rechenstreifen einblenden</translation>
+    </message>
+    <message>
+        <source>Floating point overflow.</source>
+        <translation>Gleitkommaüberlauf.</translation>
+    </message>
+    <message>
+        <source>Invalid floating point operation.</source>
+        <translation>Ungültige Gleitkommaoperation.</translation>
+    </message>
+    <message>
+        <source>Floating point division by zero.</source>
+        <translation>Gleitkommadivision durch null.</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: %1 is not one number.</source>
+        <translation>Nichts eingefügt: %1 ist keine einzelne Zahl.</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::TapeView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,153 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>tobrin::CommandLine</name>
+    <message>
+        <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
+Qt&apos;s own options, such as -platform and -style, work as usual.
+
+Keys: digits, + - * / = % and the decimal separator press their buttons;
+Enter is =, Backspace removes the last character, Delete clears the entry
+(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides
+or shows the tape. Tab moves between the keys, Space presses one.</source>
+        <translation>Une petite calculatrice toujours au premier plan, avec sa bande, exacte en
+arithmétique étendue sur 80 bits.
+Les options propres à Qt, comme -platform et -style, fonctionnent comme d’habitude.
+
+Touches&#xa0;: les chiffres, + - * / = % et le séparateur décimal appuient sur leurs boutons&#xa0;;
+Entrée donne =, Retour arrière efface le dernier caractère, Suppr efface la saisie (ce),
+Échap efface tout (c)&#xa0;; @ donne sqt, r inv, F9 +/-, p pi, Ctrl+H masque ou affiche
+la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche choisie.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Afficher cette aide et quitter.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Afficher la version et quitter.</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::Keys</name>
+    <message>
+        <source>decimal point</source>
+        <translation>séparateur décimal</translation>
+    </message>
+    <message>
+        <source>plus</source>
+        <translation>plus</translation>
+    </message>
+    <message>
+        <source>minus</source>
+        <translation>moins</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation>fois</translation>
+    </message>
+    <message>
+        <source>divided by</source>
+        <translation>divisé par</translation>
+    </message>
+    <message>
+        <source>equals</source>
+        <translation>égal</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>tout effacer</translation>
+    </message>
+    <message>
+        <source>clear entry</source>
+        <translation>effacer la saisie</translation>
+    </message>
+    <message>
+        <source>change sign</source>
+        <translation>changer de signe</translation>
+    </message>
+    <message>
+        <source>square root</source>
+        <translation>racine carrée</translation>
+    </message>
+    <message>
+        <source>percent</source>
+        <translation>pour cent</translation>
+    </message>
+    <message>
+        <source>reciprocal</source>
+        <translation>inverse</translation>
+    </message>
+    <message>
+        <source>pi</source>
+        <translation>pi</translation>
+    </message>
+    <message>
+        <source>e</source>
+        <translation>e</translation>
+    </message>
+    <message>
+        <source>backspace</source>
+        <translation>retour arrière</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::TForm1</name>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Tape</source>
+        <translation>Bande</translation>
+    </message>
+    <message>
+        <source>Pane &lt;&lt;</source>
+        <translation>Volet &lt;&lt;</translation>
+    </message>
+    <message>
+        <source>Hide tape</source>
+        <translation>Masquer la bande</translation>
+    </message>
+    <message>
+        <source>Pane &gt;&gt;</source>
+        <translation>Volet &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Show tape</source>
+        <translation>Afficher la bande</translation>
+    </message>
+    <message>
+        <source>Floating point overflow.</source>
+        <translation>Dépassement de capacité en virgule flottante.</translation>
+    </message>
+    <message>
+        <source>Invalid floating point operation.</source>
+        <translation>Opération en virgule flottante non valide.</translation>
+    </message>
+    <message>
+        <source>Floating point division by zero.</source>
+        <translation>Division par zéro en virgule flottante.</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: %1 is not one number.</source>
+        <translation>Rien n’a été collé&#xa0;: %1 n’est pas un nombre unique.</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;ller</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::TapeView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+</context>
+</TS>
