@@ -1,6 +1,7 @@
 // How the cost of a run grows with its length, fitted by Google Benchmark's
-// complexity estimate over 10^3 ... 10^6. Every one must come out O(N) or
-// better in total, which is O(1) per key:
+// complexity estimate over 10^3 ... 10^6. Each should come out O(N) or
+// better in total, which is O(1) per key; the fit is printed for a reader to
+// judge, and nothing here fails when it does not hold:
 //   BM_DigitEntry          N digit keys on a fresh calculator
 //   BM_EqualsOnGrowingTape N "=" keys, the tape growing by a line each
 //   BM_ParseLongText       ParseNumber of an N-digit text

@@ -92,6 +92,8 @@ constexpr int kDisplayMinPixels = 8;
 // No text this long fits even at the smallest size: no need to measure it,
 // which keeps a key on a very long entry cheap.
 constexpr qsizetype kNeverFits = 32;
+static_assert(kLongestNumberText == 23 && kNeverFits > kLongestNumberText,
+              "the smallest display font was chosen to fit 23 characters");
 constexpr int kWidthWithTape = 227;
 constexpr int kWidthWithoutTape = 115;
 constexpr int kHeight = 130;

@@ -54,7 +54,8 @@ int TrailingZeroDigits(std::uint64_t word) {
   return std::countl_zero(word ^ kEightZeros) / 8;
 }
 
-// D and E of the format's step 3: the 18-digit integer D and the decimal
+// D and E of the rounding rule's steps 1 and 2 (core/number_text.h): the
+// 18-digit integer D and the decimal
 // exponent E with |v| = 0.d1d2... * 10^E, for a finite |v| that is not zero
 // or subnormal.
 struct EighteenDigits {
@@ -122,11 +123,6 @@ std::uint64_t RoundToInteger(FixedPoint x) {
 
 constexpr std::uint64_t kTenToThe18 = 1'000'000'000'000'000'000;
 
-// log10(2) * 2^32, rounded down: (b * kLog10Of2Times2To32) >> 32 is
-// floor(b * log10(2)) exactly for every binary exponent |b| <= 20000 (checked
-// against a 50-digit log10(2)), which covers the Extended's -16382..16383.
-constexpr std::int64_t kLog10Of2Times2To32 = 1292913986;
-
 // D rounded up to 10^18 has 19 digits: its tenth, exactly 10^17, with E one
 // higher. Both paths below end here.
 EighteenDigits CarryPastEighteenDigits(std::uint64_t digits, int e) {
@@ -166,6 +162,10 @@ EighteenDigits EighteenDigitsOf(Extended v, bool negative, int binaryExponent,
   // scaled < 10^18 + 1/2 here, so the integer fits and is not negative.
   return CarryPastEighteenDigits(static_cast<std::uint64_t>(RoundToInt64(scaled)), e);
 }
+
+static_assert(kShownDigits == 15,
+              "the display's digits are worked out as 7 + 8 (FifteenDigits) and rounded on "
+              "the 16th of D's 18 digits; positional notation runs to 10^15");
 
 // D's first 15 digits as the display shows them: its first 7 and next 8
 // digits, worked out side by side, rounded half up on the 16th digit alone

@@ -38,6 +38,15 @@ struct TextSpan {
 };
 TextSpan NumberAt(std::string_view text, std::size_t position);
 
+// How many significant digits the calculator shows. Every place built for
+// this count checks it with a static_assert, so a change fails to compile
+// there: the digit split and the rounding in number_format.cpp, the pi and e
+// texts, the display's room in the window.
+inline constexpr int kShownDigits = 15;
+// The longest text FormatNumber writes: a sign, the digits, the separator,
+// "E-" and the four digits of an exponent down to -4951.
+inline constexpr int kLongestNumberText = 1 + kShownDigits + 1 + 2 + 4;
+
 // FormatNumber's text, held in place: formatting allocates nothing, and the
 // text goes wherever a std::string_view does (std::string(text) copies it).
 class NumberText {
@@ -50,10 +59,8 @@ class NumberText {
 
  private:
   friend NumberText FormatNumber(Extended v, char separator);
-  // The longest text has 23 characters: a sign, 15 digits, the separator,
-  // "E-" and four digits. The writer copies 16 bytes at a time and may run
-  // that far past the end.
-  char text_[23 + 16];
+  // The writer copies 16 bytes at a time and may run that far past the end.
+  char text_[kLongestNumberText + 16];
   std::uint8_t size_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <iterator>
 
 #include "core/extended.h"
 
@@ -38,11 +40,25 @@ inline void DivideBySmallPowerOfTen(Extended& v, std::uint32_t n) {
 }
 #endif
 
+// log10(2) * 2^32, rounded down: (b * kLog10Of2Times2To32) >> 32 is
+// floor(b * log10(2)) exactly for every binary exponent |b| <= 20000, which
+// covers the Extended's -16382..16383 (PowersOfTen.Log10Of2 checks every one
+// against log10(2) to 96 bits).
+inline constexpr std::int64_t kLog10Of2Times2To32 = 1292913986;
+
+// Scales of this size or more are past any finite Extended: a text with one
+// reads as infinity or zero without scaling.
+inline constexpr std::int32_t kScaleLimit = 5120;
+// The three tables cover every scale below the limit: 32 * 16 * 10 = 5120.
+static_assert(std::size(kPowersOfTen) * std::size(kPowersOfTen32) * std::size(kPowersOfTen512) ==
+              kScaleLimit);
+
 // Multiplies v by 10^s (divides for s < 0), |s| < 5120, in at most three
 // rounded steps: 10^(|s| mod 32), then 10^(32((|s| div 32) mod 16)), then
 // 10^(512(|s| div 512)). s = -4965 divides by 1E5, then 1E352, then 1E4608.
 // Overflow shows in the x87 flags; the caller checks them.
 inline Extended ScaleByPowerOfTen(Extended v, std::int32_t s) {
+  assert(s > -kScaleLimit && s < kScaleLimit);
   const std::uint32_t a = s < 0 ? -static_cast<std::uint32_t>(s) : s;
   const std::uint32_t middle = (a / 32) % 16;
   const std::uint32_t large = a / 512;
@@ -57,7 +73,5 @@ inline Extended ScaleByPowerOfTen(Extended v, std::int32_t s) {
   }
   return v;
 }
-
-inline constexpr std::int32_t kScaleLimit = 5120;
 
 }  // namespace tobrin

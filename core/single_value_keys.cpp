@@ -51,13 +51,18 @@ void Calculator::ButtonINVClick() {
   OperationKeyLast = false;
 }
 
+// The constants as the display would show them: rounded to the shown digits.
+constexpr std::string_view kPi = "3.14159265358979";
+constexpr std::string_view kE = "2.71828182845905";
+static_assert(kPi.size() == kShownDigits + 1 && kE.size() == kShownDigits + 1);
+
 void Calculator::ButtonPIClick() {
-  host_.SetDisplayText("3.14159265358979");
+  host_.SetDisplayText(kPi);
   OperationKeyLast = false;
 }
 
 void Calculator::ButtonEClick() {
-  host_.SetDisplayText("2.71828182845905");
+  host_.SetDisplayText(kE);
   OperationKeyLast = false;
 }
 

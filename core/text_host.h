@@ -8,8 +8,9 @@
 
 namespace tobrin {
 
-// A host that keeps the display and the tape as plain strings: the one used
-// by tobrin-keys, the tests and the benchmarks.
+// A host that keeps the display and the tape as plain strings, for the
+// tests, the fuzz targets and the benchmarks. (tobrin-keys has its own,
+// which keeps a long tape out of memory.)
 class TextHost : public Host {
  public:
   std::string DisplayText() const override { return display; }

@@ -271,6 +271,23 @@ TEST(NumberAt, TheWholeNumberUnderThePointer) {
   }
 }
 
+// FormatNumber finds a value's decimal exponent from its binary one with
+// this constant: the same floor as log10(2) to 96 bits gives, for every
+// binary exponent an Extended can have and some to spare.
+TEST(PowersOfTen, Log10Of2) {
+  __extension__ using U = unsigned __int128;
+  // log10(2) * 2^96, rounded down; 96 bits leave no b of this size at a tie.
+  const U log10Of2Times2To96 = (U{1292913986} << 64) | U{0x7DE7FBCC47C4ACD6ULL};
+  static_assert(sizeof(U) == 16);
+  for (std::int64_t b = -20000; b <= 20000; ++b) {
+    const U magnitude = U(b < 0 ? -b : b) * log10Of2Times2To96;
+    const std::int64_t whole = static_cast<std::int64_t>(magnitude >> 96);
+    const bool fraction = (magnitude & ((U{1} << 96) - 1)) != 0;
+    const std::int64_t expected = b >= 0 ? whole : -whole - (fraction ? 1 : 0);
+    ASSERT_EQ((b * kLog10Of2Times2To32) >> 32, expected) << b;
+  }
+}
+
 TEST(PowersOfTen, EveryEntryIsTheNearestExtended) {
   // strtold is correctly rounded in glibc: an independent check of the tables.
   for (int n = 0; n < 32; ++n) {
