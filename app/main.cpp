@@ -12,7 +12,6 @@
 
 int main(int argc, char** argv) {
   tobrin::fpu::Init();
-  tobrin::SetDecimalSeparator(tobrin::ReadSystemDecimalSeparator());
 
   // Read before QApplication, which needs a display: --help, --version and
   // a mistyped option work anywhere and never open a window.
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
   // Lets a Wayland desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName("org.tobrin.Tobrin");
   tobrin::InstallTranslations(app, QLocale());
-  tobrin::TForm1 Form1;
+  tobrin::TForm1 Form1(tobrin::ReadSystemDecimalSeparator());
   Form1.show();
   return app.exec();
 }

@@ -205,7 +205,8 @@ QIcon AppIcon() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(char separator, QWidget* parent)
+    : QWidget(parent), calculator_(*this, separator) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FormAccessible);
     return true;
@@ -429,7 +430,7 @@ void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text) {
 bool TForm1::FormKeyDown(const QKeyEvent& event) {
   // What a click of the key's button runs, without the round trip through
   // the button.
-  const Operation operation = OperationForKey(KeyPressOf(event), DecimalSeparator());
+  const Operation operation = OperationForKey(KeyPressOf(event), calculator_.Separator());
   return operation && Run(operation);
 }
 
@@ -480,7 +481,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
   // Texts already shown keep the separator they were written with.
-  if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(ReadSystemDecimalSeparator());
+  if (event->type() == QEvent::LocaleChange) calculator_.SetSeparator(ReadSystemDecimalSeparator());
   QWidget::changeEvent(event);
 }
 

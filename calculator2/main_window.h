@@ -28,7 +28,10 @@ class TForm1 : public QWidget, public Host {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `separator`: the decimal separator the display writes, the user's
+  // locale's at start-up (ReadSystemDecimalSeparator). The window reads it
+  // again when the locale changes.
+  explicit TForm1(char separator = '.', QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The controls, in creation order. Tab and Shift+Tab move the focus
@@ -83,6 +86,7 @@ class TForm1 : public QWidget, public Host {
   bool AppMessage(QObject* receiver, QEvent* event);
 
   const Calculator& calculator() const { return calculator_; }
+  void SetSeparator(char separator) { calculator_.SetSeparator(separator); }
 
   // Host: the engine's view of the display and the tape.
   std::string DisplayText() const override;
@@ -118,7 +122,7 @@ class TForm1 : public QWidget, public Host {
   void ShowPaneState();
   void ShowInDisplay(const QString& text);
 
-  Calculator calculator_{*this};
+  Calculator calculator_;
   bool iconRequested_ = false;
 };
 

@@ -68,7 +68,7 @@ void Calculator::Operation(std::int32_t code) {
   // A second operation key in a row is a correction of the first: the
   // display it would read was emptied by the first.
   if (!OperationKeyLast) {
-    Accumulator = ParseNumber(host_.DisplayText());
+    Accumulator = ParseNumber(host_.DisplayText(), separator_);
     host_.SetDisplayText("");
     OperandCaptured = false;
     PointEntered = false;
@@ -79,7 +79,7 @@ void Calculator::Operation(std::int32_t code) {
 
 void Calculator::ButtonEqualsClick() {
   if (!OperandCaptured) {
-    Operand = ParseNumber(host_.DisplayText());
+    Operand = ParseNumber(host_.DisplayText(), separator_);
     OperandCaptured = true;
   }
   const Extended a = Accumulator;
@@ -108,10 +108,10 @@ void Calculator::ButtonEqualsClick() {
       Accumulator = fpu::Add(a, Operand);
       break;
   }
-  const NumberText result = FormatNumber(Accumulator);
+  const NumberText result = FormatNumber(Accumulator, separator_);
   host_.SetDisplayText(result);
-  const NumberText left = FormatNumber(a);
-  const NumberText right = FormatNumber(Operand);
+  const NumberText left = FormatNumber(a, separator_);
+  const NumberText right = FormatNumber(Operand, separator_);
   std::string line;
   line.reserve(left.size() + right.size() + result.size() + 2);
   line += left.view();
@@ -150,7 +150,7 @@ void Calculator::Backspace() {
   const std::size_t kept = BackspacedLength(entry);
   if (kept == entry.size()) return;
   const std::string_view removed = std::string_view(entry).substr(kept);
-  if (removed.find_first_of(std::string{'.', DecimalSeparator()}) != std::string_view::npos) {
+  if (removed.find_first_of(std::string{'.', separator_}) != std::string_view::npos) {
     PointEntered = false;
   }
   host_.SetDisplayText(std::string_view(entry).substr(0, kept));

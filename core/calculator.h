@@ -40,7 +40,13 @@ enum : std::int32_t { kNoOp = 0, kAdd = 1, kSubtract = 2, kMultiply = 3, kDivide
 // number shown as if it were the answer.
 class Calculator {
  public:
-  explicit Calculator(Host& host) : host_(host) {}
+  // `separator` is the decimal separator the display writes, and reads as a
+  // point besides "."; the window gives it, and a new one when the user's
+  // locale changes. Texts already shown keep the separator they were
+  // written with.
+  explicit Calculator(Host& host, char separator = '.') : host_(host), separator_(separator) {}
+  char Separator() const { return separator_; }
+  void SetSeparator(char separator) { separator_ = separator; }
 
   // Entry keys.
   void Button0Click();
@@ -105,6 +111,7 @@ class Calculator {
   void Operation(std::int32_t code);
 
   Host& host_;
+  char separator_;
 };
 
 }  // namespace tobrin

@@ -283,8 +283,6 @@ int FormatInto(char* out, Extended v, char separator) {
 
 }  // namespace
 
-NumberText FormatNumber(Extended v) { return FormatNumber(v, DecimalSeparator()); }
-
 NumberText FormatNumber(Extended v, char separator) {
   NumberText text;
   text.size_ = static_cast<std::uint8_t>(FormatInto(text.text_, v, separator));

@@ -106,8 +106,7 @@ const char* Limit(const char* p, const char* end, std::ptrdiff_t count) {
 
 }  // namespace
 
-Extended ParseNumber(std::string_view text) {
-  const char separator = DecimalSeparator();
+Extended ParseNumber(std::string_view text, char separator) {
   const char* p = text.data();
   const char* const end = p + text.size();
   bool negative = false;

@@ -9,19 +9,24 @@
 
 namespace tobrin {
 
+// The decimal separator is always passed in, as the caller's (the window's
+// calculator holds the one its window gives it); nothing here reads a
+// process-wide setting. "." is the default, as in the C locale.
+
 // Text -> Extended. Digits are gathered first (exactly, up to 19 of them) and
-// scaled by a power of ten once at the end; a "-" sign is applied last.
+// scaled by a power of ten once at the end; a "-" sign is applied last. "."
+// is always a point, and so is `separator`.
 //   ""        -> +0            " 12"    -> 12        "-0"   -> -0
 //   "0.1"     -> the extended nearest to 0.1          "E5"   -> 0
 //   "1E6000"  -> +inf          "1E-6000" -> +0 (scales of 5120 or more saturate)
 //   "1E4933"  -> throws EOverflow (the only fault a text can cause)
 // Texts outside the grammar still give a number, so that everything the
 // calculator writes reads back as what it shows:
-//   "2,5"     -> 2.5 when the decimal separator is ","
+//   "2,5", ','  -> 2.5
 //   "INF", "-INF" -> the infinities, also with anything after them: "INF." -> +inf
 //   "1.5."    -> 1.5, "12x" -> 12: the longest leading part that is a number
 //   "x", "-"  -> +0
-Extended ParseNumber(std::string_view text);
+Extended ParseNumber(std::string_view text, char separator = '.');
 
 // Where a number lies in a text the calculator wrote (the display, a tape
 // line), for selecting it whole: the run around `position` of digits, points,
@@ -70,7 +75,7 @@ std::ostream& operator<<(std::ostream& out, const NumberText& text);
 //   2.5 -> "2.5"    1E14 -> "100000000000000"    1E15 -> "1E15"
 //   0.0001 -> "0.0001"    0.00001 -> "1E-5"    -0 and subnormals -> "0"
 //   +-inf -> "INF", "-INF"    NaN -> "NAN"
-// The one-argument form writes the current decimal separator.
+// The point is written as `separator`.
 //
 // The display's rounding rule, the one every copy of it (the fast and slow
 // paths here, the step-by-step check in the tests, tests/reference_model.py)
@@ -86,21 +91,11 @@ std::ostream& operator<<(std::ostream& out, const NumberText& text);
 //      17th and 18th play no part ("1.2345678901234549" -> "1.23456789012345").
 //   4. Trailing zeros go; E from -3 to 15 is written positionally
 //      ("0.0001", "100000000000000"), any other E as "d.dddE+-x" with E - 1.
-NumberText FormatNumber(Extended v);
-NumberText FormatNumber(Extended v, char separator);
+NumberText FormatNumber(Extended v, char separator = '.');
 
 // Whether `c` can be a decimal separator: not a character that already means
 // something in a number (a digit, "E", "e", "+", "-" or a space).
 bool CanBeSeparator(char c);
-
-namespace detail {
-// Read on every conversion, so kept where the call inlines.
-inline char g_decimalSeparator = '.';
-}  // namespace detail
-
-// The process's decimal separator, "." until set.
-inline char DecimalSeparator() { return detail::g_decimalSeparator; }
-void SetDecimalSeparator(char separator);
 
 // The user's locale's decimal separator if it is one byte, else ".".
 char ReadSystemDecimalSeparator();

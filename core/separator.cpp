@@ -1,4 +1,4 @@
-// The decimal separator: the process's own, the rule for what may be one,
+// The decimal separator: the rule for what may be one,
 // and the user's locale's, which is the only code here that asks the system.
 
 #include "core/number_text.h"
@@ -11,8 +11,6 @@
 #endif
 
 namespace tobrin {
-
-void SetDecimalSeparator(char separator) { detail::g_decimalSeparator = separator; }
 
 bool CanBeSeparator(char c) {
   return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e' && c != ' ';

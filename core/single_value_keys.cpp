@@ -25,29 +25,30 @@ const Extended kPercent =
 
 void Calculator::ButtonPlusMinusClick() {
   // Exact; zero becomes -0, which shows as "0".
-  host_.SetDisplayText(FormatNumber(ParseNumber(host_.DisplayText()) * -1));
+  host_.SetDisplayText(FormatNumber(ParseNumber(host_.DisplayText(), separator_) * -1, separator_));
   OperationKeyLast = false;
 }
 
 void Calculator::ButtonSQRTClick() {
-  const Extended v = ParseNumber(host_.DisplayText());
+  const Extended v = ParseNumber(host_.DisplayText(), separator_);
   // -0 is not below zero: its root is -0, shown as "0".
   if (v < 0) throw EInvalidOp();
-  host_.SetDisplayText(FormatNumber(SquareRoot(v)));
+  host_.SetDisplayText(FormatNumber(SquareRoot(v), separator_));
   OperationKeyLast = false;
 }
 
 void Calculator::ButtonPercentClick() {
-  host_.SetDisplayText(FormatNumber(ParseNumber(host_.DisplayText()) * kPercent));
+  host_.SetDisplayText(
+      FormatNumber(ParseNumber(host_.DisplayText(), separator_) * kPercent, separator_));
   OperationKeyLast = false;
 }
 
 void Calculator::ButtonINVClick() {
-  const Extended v = ParseNumber(host_.DisplayText());
+  const Extended v = ParseNumber(host_.DisplayText(), separator_);
   // Zero of either sign, the empty display included.
   if (v == 0) throw EZeroDivide();
   // 1 / v overflows for subnormal v ("1E-4940").
-  host_.SetDisplayText(FormatNumber(fpu::Divide(1, v)));
+  host_.SetDisplayText(FormatNumber(fpu::Divide(1, v), separator_));
   OperationKeyLast = false;
 }
 
@@ -67,14 +68,14 @@ void Calculator::ButtonEClick() {
 }
 
 bool Calculator::Paste(std::string_view text) {
-  const std::optional<std::string> number = ReadPastedNumber(text, DecimalSeparator());
+  const std::optional<std::string> number = ReadPastedNumber(text, separator_);
   if (!number) return false;
-  const Extended v = ParseNumber(*number);
+  const Extended v = ParseNumber(*number);  // the plain form: "." is its point
   if (v == std::numeric_limits<Extended>::infinity() ||
       v == -std::numeric_limits<Extended>::infinity()) {
     throw EOverflow();
   }
-  host_.SetDisplayText(FormatNumber(v));
+  host_.SetDisplayText(FormatNumber(v, separator_));
   OperationKeyLast = false;
   return true;
 }

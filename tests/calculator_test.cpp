@@ -47,7 +47,6 @@ class CalculatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fpu::Init();
-    SetDecimalSeparator('.');
   }
 
   void Press(std::string_view run) {
@@ -303,7 +302,6 @@ TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     fpu::Init();
-    SetDecimalSeparator('.');
     TextHost h;
     Calculator c(h);
     auto keys = Keys(row.keys);
@@ -447,7 +445,7 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
 // Under "," the display writes "," and a pasted "." groups thousands: "1.000"
 // is a thousand (it was taken as the point, and pasted as 1).
 TEST_F(CalculatorTest, PasteUnderACommaLocale) {
-  SetDecimalSeparator(',');
+  calc.SetSeparator(',');
   const struct {
     const char* text;
     const char* display;  // nullptr: refused, the display keeps "7"
@@ -465,7 +463,6 @@ TEST_F(CalculatorTest, PasteUnderACommaLocale) {
     EXPECT_EQ(PressPaste(calc, row.text).refused, row.display == nullptr);
     EXPECT_EQ(host.display, row.display ? row.display : "7");
   }
-  SetDecimalSeparator('.');
 }
 
 TEST(Keys, EveryCaptionMapsToItsOwnOperation) {

@@ -140,7 +140,6 @@ std::string FormatStepByStep(Extended v, char separator) {
 class ConversionPathsTest : public ::testing::Test {
  protected:
   void SetUp() override { fpu::Init(); }
-  void TearDown() override { SetDecimalSeparator('.'); }
 
   std::uint64_t Next() { return random_(); }
   int Between(int low, int high) {
@@ -161,11 +160,10 @@ class ConversionPathsTest : public ::testing::Test {
   }
 
   void ExpectParsesAsStepByStep(const std::string& text, char separator = '.') {
-    SetDecimalSeparator(separator);
     const std::optional<Extended> expected = ParseStepByStep(text, separator);
     std::optional<Extended> got;
     try {
-      got = ParseNumber(text);
+      got = ParseNumber(text, separator);
     } catch (const EOverflow&) {
       fpu::Init();
     }

@@ -118,7 +118,7 @@ class DisplayTest : public FormTest {
     QFETCH(QString, keys);
     QFETCH(QString, shown);
     TForm1& f = *form_;
-    tobrin::SetDecimalSeparator(separator.at(0).toLatin1());
+    f.SetSeparator(separator.at(0).toLatin1());
     ClickKeys(f, keys.toStdString());
     QCOMPARE(f.ReadOut->text(), shown);
 
@@ -171,7 +171,7 @@ class DisplayTest : public FormTest {
     QFETCH(QString, keys);
     QFETCH(QString, line);
     TForm1& f = *form_;
-    tobrin::SetDecimalSeparator(separator.at(0).toLatin1());
+    f.SetSeparator(separator.at(0).toLatin1());
     ClickKeys(f, keys.toStdString());
     QCOMPARE(TapeLines(f), QStringList{line});
 

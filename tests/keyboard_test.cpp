@@ -114,8 +114,8 @@ class KeyboardTest : public FormTest {
     QFETCH(QString, display);
     QFETCH(QStringList, tape);
     QFETCH(QString, separator);
-    tobrin::SetDecimalSeparator(separator.isEmpty() ? '.' : separator.at(0).toLatin1());
     TForm1& f = *form_;
+    f.SetSeparator(separator.isEmpty() ? '.' : separator.at(0).toLatin1());
     ClickKeys(f, before.toStdString());
     f.setFocus();  // the window itself: no control focused
     if (QWidget* focused = f.focusWidget()) focused->clearFocus();

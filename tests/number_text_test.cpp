@@ -25,11 +25,9 @@
 namespace tobrin {
 namespace {
 
-// Restores the process-wide separator, so tests do not leak into each other.
 class SeparatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { fpu::Init(); SetDecimalSeparator('.'); }
-  void TearDown() override { SetDecimalSeparator('.'); }
+  void SetUp() override { fpu::Init(); }
 };
 
 using ParseNumberTest = SeparatorTest;
@@ -122,8 +120,7 @@ TEST_F(ParseNumberTest, TextsOutsideTheGrammarReadTheirLongestNumber) {
   };
   for (const OutsideRow& row : rows) {
     SCOPED_TRACE(row.text.substr(0, 40));
-    SetDecimalSeparator(row.separator);
-    EXPECT_EQ(ToHex(ParseNumber(row.text)), ToHex(ParseNumber(row.sameAs)));
+    EXPECT_EQ(ToHex(ParseNumber(row.text, row.separator)), ToHex(ParseNumber(row.sameAs)));
   }
 }
 
@@ -151,10 +148,8 @@ TEST_F(ParseNumberTest, InfinityTextsReadAsTheInfinityTheyShow) {
 }
 
 TEST_F(ParseNumberTest, SeparatorThatMeansSomethingElseIsNotAPoint) {
-  SetDecimalSeparator('5');
-  EXPECT_EQ(ParseNumber("153"), 153);
-  SetDecimalSeparator('E');
-  EXPECT_EQ(ParseNumber("1E3"), 1000);
+  EXPECT_EQ(ParseNumber("153", '5'), 153);
+  EXPECT_EQ(ParseNumber("1E3", 'E'), 1000);
 }
 
 // A pasted number as people in a locale write it, read into the plain form
@@ -393,13 +388,11 @@ TEST_F(FormatNumberTest, CommaSeparator) {
       {"1234567890123456", "1,23456789012346E15"},
       {"100", "100"},  // no thousands separator
   };
-  SetDecimalSeparator(',');
   for (const auto& row : rows) {
     SCOPED_TRACE(row.in);
-    EXPECT_EQ(FormatNumber(P(row.in)), row.out);
     EXPECT_EQ(FormatNumber(P(row.in), ','), row.out);
     // What is shown reads back as the same 15-digit value.
-    EXPECT_EQ(FormatNumber(P(row.out)), row.out);
+    EXPECT_EQ(FormatNumber(ParseNumber(row.out, ','), ','), row.out);
   }
 }
 

@@ -22,7 +22,6 @@ namespace tobrin::testing {
 // A fresh window per test, shown and active, as start-up leaves it.
 inline std::unique_ptr<TForm1> NewForm() {
   fpu::Init();
-  SetDecimalSeparator('.');
   auto form = std::make_unique<TForm1>();
   form->show();
   form->activateWindow();

@@ -453,10 +453,6 @@ class WindowTest : public FormTest {
     tobrin::testing::ScopedEnvironment environment;
     environment.Set("LOCPATH", locales.dir());
     environment.Set("LC_ALL", "de_DE.UTF-8");
-    struct RestoreSeparator {
-      ~RestoreSeparator() { tobrin::SetDecimalSeparator('.'); }
-    } restore;
-
     TForm1& f = *form_;
     ClickKeys(f, "5 / 2 =");
     QCOMPARE(f.ReadOut->text(), QString("2.5"));

@@ -237,12 +237,12 @@ Extended HexValue(std::string_view hex) {
   return *v;
 }
 
-void RunKeys(Input& input, bool trace) {
+void RunKeys(Input& input, bool trace, char separator) {
   // Keys given as arguments are all checked before the first one runs.
   for (std::string_view caption : input.Arguments()) CheckKey(caption);
 
   SpoolHost host;
-  tobrin::Calculator calculator(host);
+  tobrin::Calculator calculator(host, separator);
   auto press = [&](std::string_view caption) {
     CheckKey(caption);
     std::optional<tobrin::Fault> fault;
@@ -273,31 +273,31 @@ void RunKeys(Input& input, bool trace) {
   host.WriteTape();
 }
 
-void ParseOne(std::string_view text) {
+void ParseOne(std::string_view text, char separator) {
   Extended value = 0;
-  if (auto fault = tobrin::CatchFault([&] { value = tobrin::ParseNumber(text); })) {
+  if (auto fault = tobrin::CatchFault([&] { value = tobrin::ParseNumber(text, separator); })) {
     Write("fault: " + tobrin::FaultText(*fault) + '\n');
   } else {
     Write(tobrin::ToHex(value) + '\n');
   }
 }
 
-void RunParse(Input& input) {
+void RunParse(Input& input, char separator) {
   if (input.FromStdin()) {
-    while (auto text = input.Next()) ParseOne(*text);
+    while (auto text = input.Next()) ParseOne(*text, separator);
   } else {
-    for (std::string_view text : input.Arguments()) ParseOne(text);
+    for (std::string_view text : input.Arguments()) ParseOne(text, separator);
   }
 }
 
-void RunFormat(Input& input) {
+void RunFormat(Input& input, char separator) {
   if (input.FromStdin()) {
-    while (auto hex = input.Next()) WriteLine(tobrin::FormatNumber(HexValue(*hex)));
+    while (auto hex = input.Next()) WriteLine(tobrin::FormatNumber(HexValue(*hex), separator));
     return;
   }
   for (std::string_view hex : input.Arguments()) HexValue(hex);
   for (std::string_view hex : input.Arguments()) {
-    WriteLine(tobrin::FormatNumber(HexValue(hex)));
+    WriteLine(tobrin::FormatNumber(HexValue(hex), separator));
   }
 }
 
@@ -371,18 +371,18 @@ void Run(int argc, char** argv) {
   if (::fcntl(1, F_GETFD) == -1) throw Failed("cannot write the output");
 #endif
 
-  tobrin::SetDecimalSeparator(separator ? *separator : tobrin::ReadSystemDecimalSeparator());
+  const char point = separator ? *separator : tobrin::ReadSystemDecimalSeparator();
 
   Input input(std::vector<std::string_view>(argv + i, argv + argc), mode != Mode::kKeys);
   switch (mode) {
     case Mode::kParse:
-      RunParse(input);
+      RunParse(input, point);
       break;
     case Mode::kFormat:
-      RunFormat(input);
+      RunFormat(input, point);
       break;
     case Mode::kKeys:
-      RunKeys(input, trace);
+      RunKeys(input, trace, point);
       break;
   }
   FinishOutput();

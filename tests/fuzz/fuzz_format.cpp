@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 11) return 0;
   const char separator = data[10] & 1 ? ',' : '.';
-  SetDecimalSeparator(separator);
   ExtendedBits bits{};
   std::memcpy(&bits.significand, data, 8);
   const unsigned se = data[8] | unsigned{data[9]} << 8;
@@ -30,17 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bits.biasedExponent = se & 0x7FFF;
   const Extended v = FromBits(bits);
 
-  const std::string text(FormatNumber(v));
-  if (text.empty() || text.size() > 23) std::abort();
+  const std::string text(FormatNumber(v, separator));
+  if (text.empty() || text.size() > kLongestNumberText) std::abort();
   for (char c : text) {
     if (!std::strchr("0123456789-EINFA", c) && c != separator) std::abort();
   }
   if (text == "NAN") return 0;  // reads as 0, as any text that is no number
 
-  const Extended back = ParseNumber(text);  // a fault would throw out of here
+  const Extended back = ParseNumber(text, separator);  // a fault would throw out of here
   // The smallest normal value shows as "3.36210314311209E-4932", which lies
   // below it and so reads back as a subnormal, shown as "0".
   if (BitsOf(back).biasedExponent == 0 && text != "0") return 0;
-  if (FormatNumber(back) != text) std::abort();
+  if (FormatNumber(back, separator) != text) std::abort();
   return 0;
 }

@@ -42,7 +42,6 @@ bool DisplayAlphabet(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SetDecimalSeparator('.');
   TextHost host;
   Calculator calc(host);
   const unsigned short controlWord = fpu::ControlWord();

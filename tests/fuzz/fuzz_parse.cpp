@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The first byte picks the separator the text is read with.
   if (size == 0) return 0;
-  SetDecimalSeparator(data[0] & 1 ? ',' : '.');
+  const char separator = data[0] & 1 ? ',' : '.';
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   Extended v;
   try {
-    v = ParseNumber(text);
+    v = ParseNumber(text, separator);
   } catch (const EOverflow&) {
     fpu::Init();
     return 0;
@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // smallest normal value reads back as a subnormal, which shows "0".)
   const ExtendedBits bits = BitsOf(v);
   if (bits.biasedExponent == 0 || bits.biasedExponent == 0x7FFF) return 0;
-  const std::string shown(FormatNumber(v));
-  const Extended back = ParseNumber(shown);  // may not fault: throws out of here
+  const std::string shown(FormatNumber(v, separator));
+  const Extended back = ParseNumber(shown, separator);  // may not fault: throws out of here
   if (BitsOf(back).biasedExponent == 0) return 0;
-  if (FormatNumber(back) != shown) std::abort();
-  if (ToHex(ParseNumber(FormatNumber(back))) != ToHex(back)) std::abort();
+  if (FormatNumber(back, separator) != shown) std::abort();
+  if (ToHex(ParseNumber(FormatNumber(back, separator), separator)) != ToHex(back)) std::abort();
   return 0;
 }
