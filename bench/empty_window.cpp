@@ -1,5 +1,6 @@
-// The smallest Qt Widgets program with a window titled as Tobrin's: what
-// bench/startup.sh measures the calculator's start-up against.
+// The smallest Qt Widgets program with a window titled as its argument
+// (bench/startup.sh gives it Tobrin's title): what the calculator's start-up
+// is measured against.
 
 #include <QApplication>
 #include <QWidget>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
-  window.setWindowTitle("Tobrin v1.1");
+  window.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("Tobrin"));
   window.resize(227, 130);
   window.show();
   return app.exec();

@@ -10,6 +10,7 @@ runs=${2:-9}
 empty=${3:-$(dirname "$tobrin")/../bench/tobrin_empty_window}
 
 . "$(dirname "$0")/../tests/xvfb.sh"
+title=$(title_pattern "$tobrin")
 start_xvfb
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_xvfb' EXIT
@@ -17,16 +18,16 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_xvfb' EXIT
 declare -A times rss
 measure() {  # program, label, run
   start=$(date +%s%N)
-  QT_QPA_PLATFORM=xcb "$1" 2>/dev/null &
+  QT_QPA_PLATFORM=xcb "$1" "${@:4}" 2>/dev/null &
   pid=$!
   # Polled every 5 ms, which bounds what the figure can be off by; given up
   # after 20 s.
   for _ in $(seq 4000); do
-    xdotool search --onlyvisible --name '^Tobrin v1\.1$' >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 && break
     sleep 0.005
   done
   shown=$(date +%s%N)
-  xdotool search --onlyvisible --name '^Tobrin v1\.1$' >/dev/null 2>&1 ||
+  xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 ||
     { echo "the window did not appear" >&2; exit 1; }
   sleep 1
   kb=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
@@ -38,7 +39,7 @@ measure() {  # program, label, run
 }
 for i in $(seq "$runs"); do
   measure "$tobrin" tobrin "$i"
-  [ -x "$empty" ] && measure "$empty" "empty Qt window" "$i"
+  [ -x "$empty" ] && measure "$empty" "empty Qt window" "$i" "$(tr -d '^$\\' <<<"$title")"
 done
 median() { printf '%s\n' $1 | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 for label in tobrin "empty Qt window"; do

@@ -11,6 +11,7 @@
 #include "calculator2/tape_view.h"
 #include "core/calculator.h"
 #include "core/keys.h"
+#include "core/version.h"
 
 class QLineEdit;
 class QMouseEvent;
@@ -19,7 +20,8 @@ class QKeyEvent;
 
 namespace tobrin {
 
-inline constexpr const char* kTitle = "Tobrin v1.1";
+// The window's title, "Tobrin v1.1", from the one version.
+inline constexpr const char* kTitle = "Tobrin v" TOBRIN_VERSION;
 
 // The calculator's one window: a display, 25 small keys and the tape. It is
 // the engine's host and only forwards: every key, clicked, typed or sent by

@@ -20,7 +20,7 @@ start_xvfb
 app=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; stop_xvfb' EXIT
 "$build/app/tobrin" & app=$!
-window=$(timeout 20 xdotool search --sync --name "^Tobrin v1.1$" | head -n 1)
+window=$(timeout 20 xdotool search --sync --name "$(title_pattern "$build/app/tobrin")" | head -n 1)
 xdotool windowfocus --sync "$window"
 xdotool type --delay 50 12; xdotool key shift+8; xdotool type 3; xdotool key Return
 sleep 0.5

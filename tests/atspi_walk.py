@@ -2,6 +2,7 @@
 reader does: checks names and roles, presses 7 + 5 = through the action
 interface and reads the display's text. Run by e2e_accessibility.sh."""
 
+import os
 import sys
 import time
 
@@ -13,6 +14,9 @@ KEYS.update({
     "=": "equals", "c": "clear", "ce": "clear entry", "+/-": "change sign",
     "sqt": "square root", "%": "percent", "inv": "reciprocal", "pi": "pi", "e": "e",
 })
+
+# The window's title, from the program's --version (e2e_accessibility.sh).
+TITLE = os.environ["TOBRIN_TITLE"]
 
 failures = []
 checks = 0
@@ -39,7 +43,7 @@ def find_window():
             if app is None:
                 continue
             for node in descendants(app):
-                if node.getRole() == pyatspi.ROLE_FRAME and node.name == "Tobrin v1.1":
+                if node.getRole() == pyatspi.ROLE_FRAME and node.name == TITLE:
                     return node
         time.sleep(0.1)
     return None
@@ -48,7 +52,7 @@ def find_window():
 def main():
     window = find_window()
     if window is None:
-        print("FAIL no frame named 'Tobrin v1.1' on the accessibility bus")
+        print(f"FAIL no frame named {TITLE!r} on the accessibility bus")
         return 1
     nodes = list(descendants(window))
     buttons = {n.name: n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}

@@ -179,7 +179,7 @@ class ClipboardTest : public FormTest {
       QCOMPARE(closer.box().seen, !notice.isEmpty());
       if (closer.box().seen) {
         QCOMPARE(closer.box().text, notice);
-        QCOMPARE(closer.box().title, QString("Tobrin v1.1"));
+        QCOMPARE(closer.box().title, QString("Tobrin v" TOBRIN_VERSION));
         QCOMPARE(shown, QString("plain"));
         QCOMPARE(closer.box().role, QAccessible::AlertMessage);
       }

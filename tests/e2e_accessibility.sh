@@ -34,6 +34,7 @@ dbus-run-session -- bash -c '
     exit 77
   fi
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
+  export TOBRIN_TITLE="Tobrin v$("$tobrin" --version | awk "{print \$2}")"
   app=$!
   "$python" "$here/atspi_walk.py"
   status=$?

@@ -7,6 +7,7 @@ set -uo pipefail
 tobrin=$1
 
 . "$(dirname "$0")/xvfb.sh"
+title=$(title_pattern "$tobrin")
 xvfb=""
 app=""
 xkbdir=""
@@ -56,7 +57,7 @@ start_app() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
   env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
   app=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrin v1\.1$' | head -n 1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
   if [ -z "$window" ]; then echo "the window did not appear"; exit 1; fi
   xdotool windowfocus --sync "$window"
 }
@@ -97,7 +98,7 @@ box=""
 wait_for_box() {
   box=""
   for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -vx "$window" | head -n 1)
+    box=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -vx "$window" | head -n 1)
     [ -n "$box" ] && return 0
     sleep 0.1
   done
@@ -106,7 +107,7 @@ wait_for_box() {
 close_box() {
   xdotool windowfocus --sync "$box" key Return
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Tobrin v1\.1$' 2>/dev/null | grep -qvx "$window" || break
+    xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qvx "$window" || break
     sleep 0.1
   done
 }

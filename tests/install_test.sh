@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The installed tree and the Debian package, as a user and the archive's
 # tools see them.
-# Usage: install_test.sh BUILD_DIR install|package
+# Usage: install_test.sh BUILD_DIR install|package VERSION
 set -uo pipefail
 build=$1
 what=$2
+version=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -62,7 +63,7 @@ if [ "$what" = install ]; then
     head -n1 '$root/share/doc/tobrin/copyright' | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
     grep -qx 'License: MIT' '$root/share/doc/tobrin/copyright'"
   check "the installed tobrin-keys --version" \
-    bash -c "[ \"\$('$root/bin/tobrin-keys' --version)\" = 'tobrin-keys 1.1' ]"
+    bash -c "[ \"\$('$root/bin/tobrin-keys' --version)\" = 'tobrin-keys $version' ]"
   check "the installed tobrin-keys computes" \
     bash -c "[ \"\$('$root/bin/tobrin-keys' 7 + 5 =)\" = \"\$(printf 'display: 12\ntape: 7+5=12')\" ]"
   check "the 16-pixel icon is 16 pixels" \
@@ -70,8 +71,8 @@ if [ "$what" = install ]; then
   check "the manual page renders" bash -c "man -l '$root/share/man/man1/tobrin-keys.1.gz' | grep -q 'EXIT STATUS'"
 else
   (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out-deb" >/dev/null)
-  deb=$(ls "$work"/out-deb/tobrin_1.1-1_*.deb 2>/dev/null | head -n 1)
-  check "cpack made tobrin_1.1-1_ARCH.deb" test -f "$deb"
+  deb=$(ls "$work"/out-deb/tobrin_${version}-1_*.deb 2>/dev/null | head -n 1)
+  check "cpack made tobrin_${version}-1_ARCH.deb" test -f "$deb"
   if [ -n "$deb" ]; then
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort >"$work/files"
     check "the package's files" diff <(expected_files) "$work/files"

@@ -2,6 +2,8 @@
 // answers to them, run where no display exists.
 
 #include <gtest/gtest.h>
+
+#include "core/version.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,8 +29,8 @@ TEST(CommandLine, Table) {
       {{"tobrin"}, Action::kRun, "", false},
       {{"tobrin", "--help"}, Action::kHelp, "Usage: tobrin [options]", false},
       {{"tobrin", "-h"}, Action::kHelp, "Usage: tobrin [options]", false},
-      {{"tobrin", "--version"}, Action::kVersion, "tobrin 1.1", false},
-      {{"tobrin", "-v"}, Action::kVersion, "tobrin 1.1", false},
+      {{"tobrin", "--version"}, Action::kVersion, "tobrin " TOBRIN_VERSION, false},
+      {{"tobrin", "-v"}, Action::kVersion, "tobrin " TOBRIN_VERSION, false},
       {{"tobrin", "--bogus"}, Action::kError, "Unknown option 'bogus'.", false},
       {{"tobrin", "extra"}, Action::kError, "unexpected argument 'extra'", false},
       // Qt's own options keep working, with one dash or two.
@@ -106,7 +108,7 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
     const char* err;
     const char* display = nullptr;
   } rows[] = {
-      {"--version", 0, "tobrin 1.1\n", ""},
+      {"--version", 0, "tobrin " TOBRIN_VERSION "\n", ""},
       {"--bogus", 2, "", "tobrin: Unknown option 'bogus'.\n"},
       {"-platform", 2, "", "tobrin: Missing value after '-platform'.\n"},
       // Qt's own answer is an abort (status 134) and a paragraph about

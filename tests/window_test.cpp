@@ -63,7 +63,7 @@ class WindowTest : public FormTest {
  private slots:
   void windowSettings() {
     TForm1& f = *form_;
-    QCOMPARE(f.windowTitle(), QString("Tobrin v1.1"));
+    QCOMPARE(f.windowTitle(), QString("Tobrin v" TOBRIN_VERSION));
     QCOMPARE(f.objectName(), QString("Form1"));
     QCOMPARE(f.metaObject()->className(), "tobrin::TForm1");
     QCOMPARE(f.size(), QSize(227, 130));
@@ -311,7 +311,7 @@ class WindowTest : public FormTest {
     ClickKeys(f, last);
     const FaultBox& box = closer.box();
     QVERIFY(box.seen);
-    QCOMPARE(box.title, QString("Tobrin v1.1"));
+    QCOMPARE(box.title, QString("Tobrin v" TOBRIN_VERSION));
     QCOMPARE(box.text, fault);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
@@ -355,7 +355,7 @@ class WindowTest : public FormTest {
     QCOMPARE(buttons, 25);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f);
     QCOMPARE(window->role(), QAccessible::Window);
-    QCOMPARE(window->text(QAccessible::Name), QString("Tobrin v1.1"));
+    QCOMPARE(window->text(QAccessible::Name), QString("Tobrin v" TOBRIN_VERSION));
 
     ClickKeys(f, "7 + 5 =");
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(f.ReadOut);
@@ -444,7 +444,7 @@ class WindowTest : public FormTest {
     ClickKeys(f, "5 / 0 =");
     QVERIFY(closer.box().seen);
     QCOMPARE(closer.box().text, fault);
-    QCOMPARE(closer.box().title, QString("Tobrin v1.1"));
+    QCOMPARE(closer.box().title, QString("Tobrin v" TOBRIN_VERSION));
   }
 
   void localeChangeReadsTheSeparatorAgain() {

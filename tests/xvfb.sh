@@ -27,6 +27,15 @@ start_xvfb() {
   export DISPLAY=:$number
 }
 
+# The window's title as an anchored pattern for xdotool search --name, from
+# the program's own --version ("tobrin 1.1" -> "^Tobrin v1\.1$"), so that
+# the version is written in one place only.
+title_pattern() {  # PATH/TO/tobrin
+  local version
+  version=$("$1" --version | awk '{print $2}')
+  printf '^Tobrin v%s$' "${version//./\\.}"
+}
+
 # Ends the server start_xvfb started, and waits for it.
 stop_xvfb() {
   if [ -n "${xvfb:-}" ]; then
