@@ -10,38 +10,22 @@ cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/cross.sh aarch64-linux-gnu|x86_64-w64-mingw32}
 
 case $target in
-  aarch64-linux-gnu) packages=(g++-aarch64-linux-gnu qemu-user libgtest-dev cmake make) ;;
-  x86_64-w64-mingw32) packages=(g++-mingw-w64-x86-64 wine64 libgtest-dev cmake make) ;;
+  aarch64-linux-gnu) scripts/setup.sh g++-aarch64-linux-gnu qemu-user ;;
+  x86_64-w64-mingw32) scripts/setup.sh g++-mingw-w64-x86-64 wine64 ;;
   *) echo "cross.sh: unknown target $target" >&2; exit 2 ;;
 esac
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
 
-common=(-DCMAKE_BUILD_TYPE=Release -DTOBRIN_GUI=OFF -DTOBRIN_BENCH=OFF -DTOBRIN_WERROR=ON)
 tests_at_once=$(nproc)
-run() {  # build folder, extra CMake arguments...
-  local dir=$1
-  shift
-  echo "== $dir"
-  cmake -S . -B "$dir" "${common[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
-  ctest --test-dir "$dir" --output-on-failure -j "$tests_at_once"
+run() {  # preset, its build folder
+  echo "== $2"
+  cmake --preset "$1" >/dev/null
+  cmake --build "$2" -j "$(nproc)"
+  ctest --test-dir "$2" --output-on-failure -j "$tests_at_once"
 }
 
 case $target in
   aarch64-linux-gnu)
-    run "build/$target" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
-      -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ -DCMAKE_C_COMPILER=aarch64-linux-gnu-gcc \
-      "-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-aarch64;-L;/usr/aarch64-linux-gnu"
+    run cross-aarch64 "build/$target"
     ;;
   x86_64-w64-mingw32)
     export WINEPREFIX=$PWD/build/$target/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -54,12 +38,8 @@ case $target in
     # may; make it once here.
     "$wine" wineboot --init >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w
-    windows=(-DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64
-             -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix
-             -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix
-             -DCMAKE_EXE_LINKER_FLAGS=-static "-DCMAKE_CROSSCOMPILING_EMULATOR=$wine")
-    run "build/$target/x87" "${windows[@]}"
-    run "build/$target/soft" "${windows[@]}" -DTOBRIN_SOFT_EXTENDED=ON
+    run cross-mingw "build/$target/x87"
+    run cross-mingw-portable "build/$target/soft"
     ;;
 esac
 echo "cross.sh: $target passed"

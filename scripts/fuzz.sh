@@ -12,8 +12,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_parse fuzz_format fuzz_keys)
 
 scripts/setup.sh
-cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOBRIN_FUZZ=ON -DTOBRIN_WERROR=ON >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]}"
 
 mkdir -p build/fuzz/artifacts

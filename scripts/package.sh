@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh >&2
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTOBRIN_GUI=ON >/dev/null
+cmake --preset release >/dev/null
 cmake --build build/release -j "$(nproc)" >&2
 (cd build/release && cpack -G DEB >&2)
 ls "$PWD"/build/release/tobrin_*.deb

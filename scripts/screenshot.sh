@@ -11,7 +11,7 @@ command -v import >/dev/null || {
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
 }
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOBRIN_GUI=ON >/dev/null
+[ "$build" = build/release ] && cmake --preset release >/dev/null
 cmake --build "$build" --target tobrin -j "$(nproc)"
 mkdir -p docs
 

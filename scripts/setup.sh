@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tobrin need.
-# Safe to run again: apt-get is called only when something is missing.
+# Installs the Debian packages that building, running and testing Tobrin need,
+# and any further packages named as arguments (scripts/cross.sh names its
+# compilers and emulators). Safe to run again: apt-get is called only when
+# something is missing.
+# Usage: scripts/setup.sh [PACKAGE ...]
 set -euo pipefail
 
 packages=(
@@ -13,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   dbus at-spi2-core python3-pyatspi
   scdoc librsvg2-bin gzip file man-db desktop-file-utils appstream dpkg-dev lintian
+  "$@"
 )
 
 missing=()

@@ -13,18 +13,14 @@ jobs=$(nproc)
 # GUI tests run on Qt's offscreen platform; the end-to-end test starts its own Xvfb.
 export QT_QPA_PLATFORM=offscreen
 
-for config in release sanitize soft; do
-  case $config in
-    release) flags=(-DCMAKE_BUILD_TYPE=Release -DTOBRIN_GUI=ON) ;;
-    sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DTOBRIN_SANITIZE=ON -DTOBRIN_BENCH=OFF -DTOBRIN_GUI=ON) ;;
-    # The core, tobrin-keys and their tests on the portable Extended.
-    soft) flags=(-DCMAKE_BUILD_TYPE=Release -DTOBRIN_SOFT_EXTENDED=ON -DTOBRIN_GUI=OFF) ;;
-  esac
-  echo "== $config build"
-  cmake -S . -B "build/$config" -DTOBRIN_WERROR=ON "${flags[@]}" >/dev/null
-  cmake --build "build/$config" -j "$jobs"
-  echo "== $config tests"
-  ctest --test-dir "build/$config" --output-on-failure -j "$jobs"
+# The presets of CMakePresets.json, each into its own build folder.
+for preset in release:build/release sanitize:build/sanitize portable:build/soft; do
+  name=${preset%%:*} dir=${preset#*:}
+  echo "== $name build"
+  cmake --preset "$name" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  echo "== $name tests"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
 
 echo "== the core on ARM64, under qemu-user"
