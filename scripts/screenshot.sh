@@ -23,7 +23,15 @@ trap '[ -n "$app" ] && kill "$app" 2>/dev/null; stop_xvfb' EXIT
 window=$(timeout 20 xdotool search --sync --name "$(title_pattern "$build/app/tobrin")" | head -n 1)
 xdotool windowfocus --sync "$window"
 xdotool type --delay 50 12; xdotool key shift+8; xdotool type 3; xdotool key Return
-sleep 0.5
-# Client area only: without a window manager there is no frame.
-import -window root -crop 227x130+201+156 +repage docs/window.png
+# Waits for the display: the window has drawn the result once two captures
+# in a row are the same (and at most 5 s). Client area only: without a
+# window manager there is no frame.
+shot=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-shot.XXXXXX")
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; stop_xvfb; rm -rf "$shot"' EXIT
+for i in $(seq 50); do
+  sleep 0.1
+  import -window root -crop 227x130+201+156 +repage "$shot/$i.png"
+  [ "$i" -gt 1 ] && cmp -s "$shot/$i.png" "$shot/$((i - 1)).png" && break
+done
+cp "$shot/$i.png" docs/window.png
 echo "wrote docs/window.png"

@@ -44,8 +44,7 @@ use_layout() {
   start_server "$xkbdir"
   # The US map's "1" key is a plain two-level key; none of the others' is.
   if xkbcomp "$DISPLAY" - 2>/dev/null | grep -q 'key <AE01> { *\[ *1, *exclam *\] };'; then
-    failed=$((failed + 1))
-    echo "FAIL the server did not start with the $1 layout"
+    fail "the server did not start with the $1 layout"
   fi
 }
 
@@ -62,8 +61,7 @@ start_app() {
   xdotool windowfocus --sync "$window"
 }
 
-passed=0
-failed=0
+. "$(dirname "$0")/check.sh"
 
 # Clicks a control (client coordinates), selects all of its text, copies it
 # and prints what the clipboard then holds.
@@ -82,12 +80,7 @@ expect() {  # name, x, y, expected text
     [ "$got" = "$4" ] && break
     sleep 0.2
   done
-  if [ "$got" = "$4" ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL $1: expected '$4', got '$got'"
-  fi
+  if [ "$got" = "$4" ]; then pass; else fail "$1: expected '$4', got '$got'"; fi
 }
 
 display_x=50 display_y=14 tape_x=170 tape_y=60
@@ -112,6 +105,9 @@ close_box() {
   done
 }
 
+# Each scenario below starts a fresh window, so that none depends on what
+# an earlier one left behind.
+
 start_app
 xdotool type --delay 30 12
 xdotool key shift+8
@@ -119,30 +115,32 @@ xdotool type 3
 xdotool key Return
 expect "display after 12*3 Return" $display_x $display_y "36"
 expect "tape after 12*3 Return" $tape_x $tape_y "12*3=36"
-
 # The tape has the focus now: Enter still means "=", once.
 xdotool key Return
 expect "display after a second Return" $display_x $display_y "108"
 expect "tape after a second Return" $tape_x $tape_y "$(printf '12*3=36\n36*3=108')"
 
 # Backspace corrects the entry and keeps the tape; Escape clears both.
-xdotool key 4 BackSpace
-expect "display after BackSpace" $display_x $display_y ""
-expect "tape after BackSpace" $tape_x $tape_y "$(printf '12*3=36\n36*3=108')"
+start_app
+xdotool key --delay 30 1 2 asterisk 3 Return 4 5 BackSpace
+expect "display after BackSpace" $display_x $display_y "4"
+expect "tape after BackSpace" $tape_x $tape_y "12*3=36"
 xdotool key Escape
 expect "display after Escape" $display_x $display_y ""
 expect "tape after Escape" $tape_x $tape_y ""
 
 # The bookkeeper's receipts: a doubled "+" keeps the running total, and
 # Backspace takes back the last digit typed (104.98 -> 104.99).
+start_app
 xdotool key --delay 30 1 2 period 4 9 plus 3 period 0 5 Return plus 2 7 period 8 0 Return \
   plus plus 1 0 4 period 9 8 BackSpace 9 Return
 expect "display after the receipts" $display_x $display_y "148.33"
 expect "tape after the receipts" $tape_x $tape_y \
   "$(printf '12.49+3.05=15.54\n15.54+27.8=43.34\n43.34+104.99=148.33')"
-xdotool key Escape
 
-# The main keyboard's point and "/", as on a laptop without a numeric pad.
+# The main keyboard's point, as on a laptop without a numeric pad, and the
+# clipboard: Ctrl+C copies the display, Ctrl+V pastes a number or says why not.
+start_app
 xdotool key --delay 30 1 2 period 9 9 plus 7 period 5 Return
 expect "display after 12.99+7.5 Return" $display_x $display_y "20.49"
 expect "tape after 12.99+7.5 Return" $tape_x $tape_y "12.99+7.5=20.49"
@@ -155,8 +153,7 @@ for _ in $(seq 25); do
   [ "$copied" = "20.49" ] && break
   sleep 0.2
 done
-if [ "$copied" = "20.49" ]; then passed=$((passed + 1)); else
-  failed=$((failed + 1)); echo "FAIL Ctrl+C with nothing selected: got '$copied'"; fi
+if [ "$copied" = "20.49" ]; then pass; else fail "Ctrl+C with nothing selected: got '$copied'"; fi
 printf '9.99E4000\n' | xclip -display "$DISPLAY" -selection clipboard -i
 xdotool key --delay 30 ctrl+v asterisk 1 0 Return
 expect "display after pasting 9.99E4000, *10" $display_x $display_y "9.99E4001"
@@ -164,40 +161,28 @@ expect "display after pasting 9.99E4000, *10" $display_x $display_y "9.99E4001"
 # A clipboard that holds no number: a notice says so, and nothing changes.
 printf '12,50 EUR\n' | xclip -display "$DISPLAY" -selection clipboard -i
 xdotool key --delay 30 ctrl+v
-if wait_for_box; then
-  passed=$((passed + 1))
-  close_box
-else
-  failed=$((failed + 1))
-  echo "FAIL no notice after pasting a text that is not a number"
-fi
+if wait_for_box; then pass; close_box; else fail "no notice after pasting a text that is not a number"; fi
 expect "display after a refused paste" $display_x $display_y "9.99E4001"
 
 # The window's class is the one the menu entry names (StartupWMClass).
-if xdotool search --class '^Tobrin$' 2>/dev/null | grep -qx "$window"; then
-  passed=$((passed + 1))
-else
-  failed=$((failed + 1)); echo "FAIL the window's class is not Tobrin"
-fi
+check "the window's class is Tobrin" bash -c "xdotool search --class '^Tobrin\$' | grep -qx '$window'"
 
-xdotool key --delay 30 Escape 2 0 0 asterisk 1 5 percent Return
+# Shift+5 is "%", and the main keyboard's "/"; division by zero is a box
+# that leaves the display and the tape as they were.
+start_app
+xdotool key --delay 30 2 0 0 asterisk 1 5 percent Return
 expect "display after 200*15% Return" $display_x $display_y "30"
 expect "tape after 200*15% Return" $tape_x $tape_y "200*0.15=30"
 
 # Division by zero: a message box, and the display and the tape stay.
 xdotool key --delay 30 5 slash 0 Return
-if wait_for_box; then
-  passed=$((passed + 1))
-  close_box
-else
-  failed=$((failed + 1))
-  echo "FAIL no message box after 5/0 Return"
-fi
+if wait_for_box; then pass; close_box; else fail "no message box after 5/0 Return"; fi
 expect "display after 5/0 Return" $display_x $display_y "0"
 expect "tape after 5/0 Return" $tape_x $tape_y "200*0.15=30"
 
 # The numeric pad.
-xdotool key Escape KP_5 KP_Add KP_2 KP_Enter
+start_app
+xdotool key KP_5 KP_Add KP_2 KP_Enter
 expect "display after pad 5+2 Enter" $display_x $display_y "7"
 expect "tape after the numeric pad" $tape_x $tape_y "5+2=7"
 
@@ -225,5 +210,4 @@ try_layout gb "quotedbl sterling asterisk 2 Return" "46" "23*2=46"
 app_env=(LC_ALL=de_DE.UTF-8 ${TOBRIN_LOCPATH:+LOCPATH=$TOBRIN_LOCPATH})
 try_layout de "1 period 2 comma 5 plus 1 Return" "13,5" "12,5+1=13,5"
 
-echo "e2e keyboard: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish "e2e keyboard"

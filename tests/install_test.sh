@@ -8,19 +8,7 @@ what=$2
 version=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failed=0
-passed=0
-check() {  # name, command...
-  local name=$1
-  shift
-  if "$@" >"$work/out" 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL $name"
-    sed 's/^/  /' "$work/out"
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 expected_files() {
   cat <<'LIST'
@@ -89,5 +77,4 @@ else
   fi
 fi
 
-echo "$what: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish "$what"

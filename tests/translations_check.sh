@@ -12,26 +12,23 @@ shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-ts.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-passed=0 failed=0
+. "$(dirname "$0")/check.sh"
 for file in "${ts[@]}"; do
   copy="$work/$(basename "$file")"
   cp "$file" "$copy"
   if ! "$lupdate" -silent -no-obsolete -locations none "$@" -ts "$copy" >"$work/log" 2>&1; then
-    failed=$((failed + 1)); echo "FAIL lupdate on $file:"; cat "$work/log"; continue
+    fail "lupdate on $file:"; cat "$work/log"; continue
   fi
   if ! cmp -s "$file" "$copy"; then
-    failed=$((failed + 1))
-    echo "FAIL $file is not up to date with the code (run the update_translations target):"
+    fail "$file is not up to date with the code (run the update_translations target):"
     diff "$file" "$copy" | head -n 20
   fi
   unfinished=$(grep -c 'type="unfinished"' "$copy")
   if [ "$unfinished" -ne 0 ]; then
-    failed=$((failed + 1))
-    echo "FAIL $file: $unfinished unfinished translations:"
+    fail "$file: $unfinished unfinished translations:"
     grep -B3 'type="unfinished"' "$copy" | grep '<source>' | head -n 20
   else
-    passed=$((passed + 1))
+    pass
   fi
 done
-echo "translations: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish translations
