@@ -255,35 +255,20 @@ TEST_F(CalculatorTest, InfinityTimesZeroIsInvalid) {
   EXPECT_EQ(host.display, "5");
 }
 
-TEST_F(CalculatorTest, InvalidOperationsWithInfinity) {
-  // An infinite operand comes from typing digits after a scientific result.
-  const char* inf = "1 0{49} +/- +/- 9 9 9";
-  const struct {
-    std::string keys;
-    std::optional<Fault> expected;
-    const char* display;
-  } cases[] = {
-      {std::string(inf) + " - " + inf + " =", kInvalid, "1E49999"},
-      {std::string(inf) + " / " + inf + " =", kInvalid, "1E49999"},
-      {std::string(inf) + " + " + inf + " =", std::nullopt, "INF"},  // inf + inf is inf: no fault
-      {std::string(inf) + " * 2 =", std::nullopt, "INF"},
-      {std::string(inf) + " +/- sqt", kInvalid, "-INF"},
-      // Keys typed after a shown infinity keep it one: "-INF.5" reads as -inf.
-      {std::string(inf) + " +/- . 5 +/-", std::nullopt, "INF"},
-      {std::string(inf) + " . 7 * 2 =", std::nullopt, "INF"},
-  };
-  for (const auto& row : cases) {
-    SCOPED_TRACE(row.keys);
-    TextHost h;
-    Calculator c(h);
-    std::optional<Fault> fault;
-    for (const std::string& caption : Keys(row.keys)) {
-      if (auto f = PressKey(c, caption)) fault = f;
-    }
-    EXPECT_EQ(h.display, row.display);
-    EXPECT_EQ(fault, row.expected);
-  }
-}
+// An infinite operand comes from typing digits after a scientific result:
+// "1E49" with "999" typed after it reads as 1E49999, past the scale limit.
+#define TOBRIN_INF "1 0{49} +/- +/- 9 9 9"  // 55 keys
+INSTANTIATE_TEST_SUITE_P(Infinity, KeyRunTest, ::testing::Values(
+    Run{TOBRIN_INF " - " TOBRIN_INF " =", "1E49999", {}, {{111, kInvalid}}},
+    Run{TOBRIN_INF " / " TOBRIN_INF " =", "1E49999", {}, {{111, kInvalid}}},
+    Run{TOBRIN_INF " + " TOBRIN_INF " =", "INF", {"INF+INF=INF"}},  // inf + inf is inf: no fault
+    Run{TOBRIN_INF " * 2 =", "INF", {"INF*2=INF"}},
+    Run{TOBRIN_INF " +/- sqt", "-INF", {}, {{56, kInvalid}}},
+    // Keys typed after a shown infinity keep it one: "-INF.5" reads as -inf.
+    Run{TOBRIN_INF " +/- . 5 +/-", "INF", {}},
+    Run{TOBRIN_INF " . 7 * 2 =", "INF", {"INF*2=INF"}}
+));
+#undef TOBRIN_INF
 
 // A zero divisor faults at "="'s arithmetic step: the operand that step 1
 // read stays captured, everything else is as the key found it, and a further
