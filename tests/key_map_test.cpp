@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QInputDevice>
+
 #include <string>
 
 namespace tobrin {
@@ -111,9 +113,13 @@ TEST(KeyMap, Layouts) {
       {"no keycode, a-grave", '.', 0, Qt::Key_Agrave, kNone, ""},
       // Windows names the digit row's keys by virtual-key codes "0" to "9".
   };
+  // A device of the test's own: without an application the default one
+  // would be made and never freed.
+  const QInputDevice keyboard;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, quint32(row.scanCode), 0, 0);
+    const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, quint32(row.scanCode), 0, 0,
+                          QString(), false, 1, &keyboard);
     const Key* pressed = KeyOf(OperationForKey(KeyPressOf(event), row.separator));
     EXPECT_EQ(pressed ? std::string(pressed->caption) : std::string(), row.button);
   }
