@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <exception>
 #include <limits>
@@ -42,7 +43,7 @@ namespace {
 // a key sits and its font; its caption, spoken name and object name come
 // from the core's key table, found by the operation the button runs.
 struct ButtonRow {
-  QPushButton* TForm1::*button;
+  QPushButton* TForm1::*button;  // the named member it fills; nullptr: none
   Operation operation;  // nullptr: the pane button
   QRect geometry;
   int fontPixels;  // 0: the form's font
@@ -247,6 +248,7 @@ void TForm1::CreateControls() {
   ReadOut->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ReadOut, &QWidget::customContextMenuRequested, this, &TForm1::ShowDisplayMenu);
 
+  std::vector<QPushButton*> keys;  // in the table's order, which is Tab's
   for (const ButtonRow& row : kButtons) {
     if (row.button == &TForm1::ButtonPI) {
       Memo1 = new TapeView(this);
@@ -278,16 +280,17 @@ void TForm1::CreateControls() {
       own.setPixelSize(row.fontPixels);
       button->setFont(own);
     }
-    this->*row.button = button;
+    if (row.button) this->*row.button = button;
+    keys.push_back(button);
   }
   ButtonPane->setProperty("Tag", 1);
   ShowPaneState();
   // Tab goes from the display through the keys in the table's order to the
   // tape, rather than in creation order, which puts the tape among the keys.
   QWidget* previous = ReadOut;
-  for (const ButtonRow& row : kButtons) {
-    setTabOrder(previous, this->*row.button);
-    previous = this->*row.button;
+  for (QPushButton* key : keys) {
+    setTabOrder(previous, key);
+    previous = key;
   }
   setTabOrder(previous, Memo1);
 }
@@ -329,16 +332,10 @@ bool TForm1::Run(Operation operation) {
   return Report([&] { return Press(calculator_, operation); });
 }
 
-QString TForm1::FaultMessage(Fault kind) {
-  switch (kind) {
-    case Fault::kOverflow:
-      return tr("Floating point overflow.");
-    case Fault::kInvalidOperation:
-      return tr("Invalid floating point operation.");
-    case Fault::kDivisionByZero:
-      break;
-  }
-  return tr("Floating point division by zero.");
+QString TForm1::FaultBoxText(Fault kind) {
+  // The message in the user's language, with the box's full stop.
+  const QString message = QCoreApplication::translate("tobrin::Faults", FaultMessage(kind));
+  return QString::fromStdString(FaultText(message.toStdString()));
 }
 
 bool TForm1::Report(const std::function<std::optional<Fault>()>& step) {
@@ -346,7 +343,7 @@ bool TForm1::Report(const std::function<std::optional<Fault>()>& step) {
   try {
     const std::optional<Fault> fault = step();
     if (!fault) return false;
-    message = FaultMessage(*fault);
+    message = FaultBoxText(*fault);
   } catch (const std::exception& error) {
     // Nothing may cross Qt's event dispatch; anything unexpected is shown
     // like a fault.

@@ -112,7 +112,7 @@ class TForm1 : public QWidget, public Host {
   // true when it faulted.
   bool Report(const std::function<std::optional<Fault>()>& step);
   // The box's text for a fault, in the user's language.
-  static QString FaultMessage(Fault kind);
+  static QString FaultBoxText(Fault kind);
   // A double-click selects the whole number under the pointer, not a word
   // that ends at its point.
   bool SelectNumberInDisplay(const QMouseEvent& event);

@@ -2,7 +2,24 @@
 
 #include "core/fpu.h"
 
+// Marks the messages for Qt's lupdate; the core itself knows nothing of Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 namespace tobrin {
+
+const char* FaultMessage(Fault kind) {
+  switch (kind) {
+    case Fault::kOverflow:
+      return QT_TRANSLATE_NOOP("tobrin::Faults", "Floating point overflow");
+    case Fault::kInvalidOperation:
+      return QT_TRANSLATE_NOOP("tobrin::Faults", "Invalid floating point operation");
+    case Fault::kDivisionByZero:
+      break;
+  }
+  return QT_TRANSLATE_NOOP("tobrin::Faults", "Floating point division by zero");
+}
 
 std::string FaultText(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
@@ -11,17 +28,7 @@ std::string FaultText(const std::string& message) {
   return message;
 }
 
-std::string FaultText(Fault kind) {
-  switch (kind) {
-    case Fault::kOverflow:
-      return FaultText(EOverflow().what());
-    case Fault::kInvalidOperation:
-      return FaultText(EInvalidOp().what());
-    case Fault::kDivisionByZero:
-      break;
-  }
-  return FaultText(EZeroDivide().what());
-}
+std::string FaultText(Fault kind) { return FaultText(std::string(FaultMessage(kind))); }
 
 Fault RecoverFrom(const EMathError& fault) {
   fpu::Init();

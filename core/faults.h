@@ -16,6 +16,11 @@ enum class Fault {
   kDivisionByZero,    // "=" and "inv" with a zero divisor, tested before dividing
 };
 
+// A fault's message in English: "Floating point overflow". The one place of
+// each wording: the exceptions carry it, tobrin-keys prints it, and the
+// window's translations start from it (context "tobrin::Faults").
+const char* FaultMessage(Fault kind);
+
 // The fault family the calculator raises, one class a kind: EOverflow,
 // EInvalidOp and EZeroDivide. Underflow is gradual and silent, and raises
 // nothing.
@@ -31,7 +36,7 @@ class EExternal : public Exception {
 
 class EMathError : public EExternal {
  public:
-  EMathError(Fault kind, const char* message) : EExternal(message), kind_(kind) {}
+  explicit EMathError(Fault kind) : EExternal(FaultMessage(kind)), kind_(kind) {}
   Fault kind() const { return kind_; }
 
  private:
@@ -40,17 +45,17 @@ class EMathError : public EExternal {
 
 class EOverflow : public EMathError {
  public:
-  EOverflow() : EMathError(Fault::kOverflow, "Floating point overflow") {}
+  EOverflow() : EMathError(Fault::kOverflow) {}
 };
 
 class EInvalidOp : public EMathError {
  public:
-  EInvalidOp() : EMathError(Fault::kInvalidOperation, "Invalid floating point operation") {}
+  EInvalidOp() : EMathError(Fault::kInvalidOperation) {}
 };
 
 class EZeroDivide : public EMathError {
  public:
-  EZeroDivide() : EMathError(Fault::kDivisionByZero, "Floating point division by zero") {}
+  EZeroDivide() : EMathError(Fault::kDivisionByZero) {}
 };
 
 // The text a message box shows for a message: the message, and a full stop

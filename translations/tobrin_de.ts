@@ -30,6 +30,21 @@ Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drü
     </message>
 </context>
 <context>
+    <name>tobrin::Faults</name>
+    <message>
+        <source>Floating point overflow</source>
+        <translation>Gleitkommaüberlauf</translation>
+    </message>
+    <message>
+        <source>Invalid floating point operation</source>
+        <translation>Ungültige Gleitkommaoperation</translation>
+    </message>
+    <message>
+        <source>Floating point division by zero</source>
+        <translation>Gleitkommadivision durch null</translation>
+    </message>
+</context>
+<context>
     <name>tobrin::Keys</name>
     <message>
         <source>decimal point</source>
@@ -117,18 +132,6 @@ Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drü
     <message>
         <source>Show tape</source>
         <translation>Rechenstreifen einblenden</translation>
-    </message>
-    <message>
-        <source>Floating point overflow.</source>
-        <translation>Gleitkommaüberlauf.</translation>
-    </message>
-    <message>
-        <source>Invalid floating point operation.</source>
-        <translation>Ungültige Gleitkommaoperation.</translation>
-    </message>
-    <message>
-        <source>Floating point division by zero.</source>
-        <translation>Gleitkommadivision durch null.</translation>
     </message>
     <message>
         <source>Nothing pasted: %1 is not one number.</source>

@@ -30,6 +30,21 @@ la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche cho
     </message>
 </context>
 <context>
+    <name>tobrin::Faults</name>
+    <message>
+        <source>Floating point overflow</source>
+        <translation>Dépassement de capacité en virgule flottante</translation>
+    </message>
+    <message>
+        <source>Invalid floating point operation</source>
+        <translation>Opération en virgule flottante non valide</translation>
+    </message>
+    <message>
+        <source>Floating point division by zero</source>
+        <translation>Division par zéro en virgule flottante</translation>
+    </message>
+</context>
+<context>
     <name>tobrin::Keys</name>
     <message>
         <source>decimal point</source>
@@ -117,18 +132,6 @@ la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche cho
     <message>
         <source>Show tape</source>
         <translation>Afficher la bande</translation>
-    </message>
-    <message>
-        <source>Floating point overflow.</source>
-        <translation>Dépassement de capacité en virgule flottante.</translation>
-    </message>
-    <message>
-        <source>Invalid floating point operation.</source>
-        <translation>Opération en virgule flottante non valide.</translation>
-    </message>
-    <message>
-        <source>Floating point division by zero.</source>
-        <translation>Division par zéro en virgule flottante.</translation>
     </message>
     <message>
         <source>Nothing pasted: %1 is not one number.</source>
