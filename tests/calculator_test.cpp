@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -450,12 +451,21 @@ TEST_F(CalculatorTest, PasteUnderACommaLocale) {
   }
 }
 
+// The table is the one list of keys, so it is checked for what a list
+// cannot have twice rather than counted: a caption, an operation, a button.
 TEST(Keys, EveryCaptionMapsToItsOwnOperation) {
-  EXPECT_EQ(AllKeys().size(), 25u);  // 24 buttons and Backspace
+  std::set<std::string_view> objectNames;
   for (const Key& key : AllKeys()) {
+    SCOPED_TRACE(std::string(key.caption));
     EXPECT_EQ(FindKey(key.caption), &key);
     EXPECT_EQ(KeyOf(key.operation), &key);
+    EXPECT_FALSE(key.spoken.empty());
+    if (key.HasButton()) {
+      EXPECT_TRUE(objectNames.insert(key.objectName).second);
+    }
   }
+  EXPECT_NE(FindKey("back"), nullptr);  // Backspace, which has no button
+  EXPECT_FALSE(FindKey("back")->HasButton());
   EXPECT_EQ(FindKey("x"), nullptr);
   EXPECT_EQ(FindKey(""), nullptr);
 }

@@ -352,7 +352,9 @@ class WindowTest : public FormTest {
       QCOMPARE(accessible->role(), QAccessible::Button);
       ++buttons;
     }
-    QCOMPARE(buttons, 25);
+    const auto keys = std::count_if(tobrin::AllKeys().begin(), tobrin::AllKeys().end(),
+                                    [](const tobrin::Key& key) { return key.HasButton(); });
+    QCOMPARE(buttons, keys + 1);  // and the pane key
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Tobrin v" TOBRIN_VERSION));
