@@ -2,6 +2,7 @@
 // scroll, fault boxes and the locale. Runs on Qt's offscreen platform.
 
 #include <QScrollBar>
+#include <QSet>
 #include <QtTest>
 
 #include <algorithm>
@@ -87,45 +88,43 @@ class WindowTest : public FormTest {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<int>("fontPixels");
     const struct {
       const char* name;
       const char* kind;
       const char* caption;
-      QRect geometry;
       int font;
     } rows[] = {
-        {"ReadOut", "QLineEdit", "", {4, 4, 107, 21}, 11},
-        {"Button1", "QPushButton", "1", {4, 36, 19, 17}, 11},
-        {"Button2", "QPushButton", "2", {20, 36, 19, 17}, 11},
-        {"Button3", "QPushButton", "3", {36, 36, 19, 17}, 11},
-        {"Button4", "QPushButton", "4", {4, 52, 19, 17}, 11},
-        {"Button5", "QPushButton", "5", {20, 52, 19, 17}, 11},
-        {"Button6", "QPushButton", "6", {36, 52, 19, 17}, 11},
-        {"Button7", "QPushButton", "7", {4, 68, 21, 17}, 11},
-        {"Button8", "QPushButton", "8", {20, 68, 19, 17}, 11},
-        {"Button9", "QPushButton", "9", {36, 68, 19, 17}, 11},
-        {"ButtonDecimal", "QPushButton", ".", {24, 84, 31, 17}, 11},
-        {"Button0", "QPushButton", "0", {4, 84, 21, 17}, 11},
-        {"ButtonAdd", "QPushButton", "+", {60, 36, 19, 17}, 13},
-        {"ButtonSubtract", "QPushButton", "-", {60, 52, 19, 17}, 13},
-        {"ButtonMultiply", "QPushButton", "*", {60, 68, 19, 17}, 13},
-        {"ButtonDivide", "QPushButton", "/", {60, 84, 19, 17}, 11},
-        {"ButtonEquals", "QPushButton", "=", {4, 110, 53, 17}, 16},
-        {"ButtonC", "QPushButton", "c", {76, 36, 19, 17}, 11},
-        {"ButtonCE", "QPushButton", "ce", {76, 52, 19, 17}, 11},
-        {"ButtonPlusMinus", "QPushButton", "+/-", {76, 68, 19, 17}, 10},
-        {"ButtonSQRT", "QPushButton", "sqt", {92, 36, 19, 17}, 10},
-        {"ButtonPercent", "QPushButton", "%", {92, 52, 19, 17}, 11},
-        {"ButtonINV", "QPushButton", "inv", {92, 68, 19, 17}, 10},
-        {"Memo1", "tobrin::TapeView", "", {116, 4, 107, 124}, 11},
-        {"ButtonPI", "QPushButton", "pi", {76, 84, 19, 17}, 11},
-        {"ButtonE", "QPushButton", "e", {92, 84, 19, 17}, 11},
-        {"ButtonPane", "QPushButton", "Pane <<", {60, 110, 51, 17}, 11},
+        {"ReadOut", "QLineEdit", "", 11},
+        {"Button1", "QPushButton", "1", 11},
+        {"Button2", "QPushButton", "2", 11},
+        {"Button3", "QPushButton", "3", 11},
+        {"Button4", "QPushButton", "4", 11},
+        {"Button5", "QPushButton", "5", 11},
+        {"Button6", "QPushButton", "6", 11},
+        {"Button7", "QPushButton", "7", 11},
+        {"Button8", "QPushButton", "8", 11},
+        {"Button9", "QPushButton", "9", 11},
+        {"ButtonDecimal", "QPushButton", ".", 11},
+        {"Button0", "QPushButton", "0", 11},
+        {"ButtonAdd", "QPushButton", "+", 13},
+        {"ButtonSubtract", "QPushButton", "-", 13},
+        {"ButtonMultiply", "QPushButton", "*", 13},
+        {"ButtonDivide", "QPushButton", "/", 11},
+        {"ButtonEquals", "QPushButton", "=", 16},
+        {"ButtonC", "QPushButton", "c", 11},
+        {"ButtonCE", "QPushButton", "ce", 11},
+        {"ButtonPlusMinus", "QPushButton", "+/-", 10},
+        {"ButtonSQRT", "QPushButton", "sqt", 10},
+        {"ButtonPercent", "QPushButton", "%", 11},
+        {"ButtonINV", "QPushButton", "inv", 10},
+        {"Memo1", "tobrin::TapeView", "", 11},
+        {"ButtonPI", "QPushButton", "pi", 11},
+        {"ButtonE", "QPushButton", "e", 11},
+        {"ButtonPane", "QPushButton", "Pane <<", 11},
     };
     for (const auto& row : rows) {
-      QTest::newRow(row.name) << row.name << row.kind << row.caption << row.geometry << row.font;
+      QTest::newRow(row.name) << row.name << row.kind << row.caption << row.font;
     }
   }
 
@@ -133,12 +132,10 @@ class WindowTest : public FormTest {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(QString, caption);
-    QFETCH(QRect, geometry);
     QFETCH(int, fontPixels);
     auto* widget = form_->findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->metaObject()->className(), kind.toLatin1());
-    QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(widget->font().pixelSize(), fontPixels);
     // Tab stops, so that every control is reached without a mouse (none was).
     QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
@@ -160,6 +157,45 @@ class WindowTest : public FormTest {
                qPrintable(where));
       QVERIFY2(ink.top() >= border.top() + 2 && ink.bottom() <= border.bottom() - 1,
                qPrintable(where));
+    }
+  }
+
+  // What the layout promises, checked as properties rather than copied from
+  // its table: the display and the keys in the left 111 pixels, the tape
+  // from x 116 over the whole height, every key inside the window, keys on
+  // rows 16 pixels apart with "=" and the pane key in a row of their own,
+  // and neighbours overlapping by one to five pixels, never more.
+  void layoutProperties() {
+    const TForm1& f = *form_;
+    const QRect client(0, 0, 227, 130);
+    QCOMPARE(f.size(), client.size());
+    QVERIFY(f.ReadOut->geometry().right() < 111);
+    QCOMPARE(f.Memo1->geometry().left(), 116);
+    QVERIFY(f.Memo1->geometry().right() < client.right());
+    QVERIFY(f.Memo1->geometry().top() <= 4 && f.Memo1->geometry().bottom() >= 125);
+    const QList<QPushButton*> keys = f.findChildren<QPushButton*>();
+    QSet<int> rows;
+    for (const QPushButton* key : keys) {
+      const QRect g = key->geometry();
+      QVERIFY2(client.contains(g) && g.right() < 111, qPrintable(key->objectName()));
+      QVERIFY2(g.top() > f.ReadOut->geometry().bottom(), qPrintable(key->objectName()));
+      rows.insert(g.top());
+    }
+    QCOMPARE(rows, (QSet<int>{36, 52, 68, 84, 110}));
+    for (const QPushButton* bottom : {f.ButtonEquals, f.ButtonPane}) {
+      QCOMPARE(bottom->geometry().top(), 110);
+    }
+    for (const QPushButton* a : keys) {
+      for (const QPushButton* b : keys) {
+        if (a == b) continue;
+        const QRect both = a->geometry().intersected(b->geometry());
+        if (both.isEmpty()) continue;
+        // Side by side or one above the other: the overlap is a thin band.
+        const int band = std::min(both.width(), both.height());
+        QVERIFY2(band >= 1 && band <= 5,
+                 qPrintable(a->objectName() + " over " + b->objectName() +
+                            QString(": %1 pixels").arg(band)));
+      }
     }
   }
 
