@@ -56,7 +56,14 @@ start_app() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
   env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
   app=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+  # Polled every 50 ms (xdotool's own --sync waits half a second a try),
+  # given up after 20 s.
+  window=""
+  for _ in $(seq 400); do
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
   if [ -z "$window" ]; then echo "the window did not appear"; exit 1; fi
   xdotool windowfocus --sync "$window"
 }
