@@ -526,3 +526,7 @@ void TForm1::ClearTape() { Memo1->Clear(); }
 void TForm1::RequestTapeScroll() { Memo1->ScrollToEndLater(); }
 
 }  // namespace tobrin
+
+// moc output compiled here rather than in a translation unit of its own,
+// which would parse the Qt headers once more.
+#include "moc_main_window.cpp"

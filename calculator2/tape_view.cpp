@@ -592,3 +592,7 @@ void TapeView::focusOutEvent(QFocusEvent* event) {
 }
 
 }  // namespace tobrin
+
+// moc output compiled here rather than in a translation unit of its own,
+// which would parse the Qt headers once more.
+#include "moc_tape_view.cpp"

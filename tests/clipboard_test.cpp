@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTextBlock>
-#include <QtTest>
+#include <QTest>
 
 #include "tests/window_fixture.h"
 

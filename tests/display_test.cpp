@@ -9,7 +9,7 @@
 #include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

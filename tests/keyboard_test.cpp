@@ -3,7 +3,7 @@
 // QWindow), so Qt delivers them to the focused control as a real key would.
 
 #include <QClipboard>
-#include <QtTest>
+#include <QTest>
 
 #include "calculator2/key_map.h"
 #include "tests/window_fixture.h"

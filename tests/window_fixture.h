@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "calculator2/main_window.h"
 #include "core/fpu.h"
@@ -19,22 +21,11 @@
 
 namespace tobrin::testing {
 
-// A fresh window per test, shown and active, as start-up leaves it.
-inline std::unique_ptr<TForm1> NewForm() {
-  fpu::Init();
-  auto form = std::make_unique<TForm1>();
-  form->show();
-  form->activateWindow();
-  if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
-  return form;
-}
+// A fresh window per test, shown and active, as start-up leaves it; null if
+// it never became active.
+std::unique_ptr<TForm1> NewForm();
 
-inline QPushButton* ButtonFor(TForm1& form, const QString& caption) {
-  for (QPushButton* button : form.findChildren<QPushButton*>()) {
-    if (button->text() == caption) return button;
-  }
-  return nullptr;
-}
+QPushButton* ButtonFor(TForm1& form, const QString& caption);
 
 // Base of the Qt Test classes: a new window before each test function (and
 // each data row), gone after it.
@@ -42,11 +33,8 @@ class FormTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    form_ = NewForm();
-    QVERIFY(form_);
-  }
-  void cleanup() { form_.reset(); }
+  void init();
+  void cleanup();
 
  protected:
   std::unique_ptr<TForm1> form_;
@@ -58,32 +46,19 @@ class FormTest : public QObject {
 inline const std::string kOverflowRun =
     "1 0{20} +/- +/- 0 0 * 1 0{20} +/- +/- 0 0 =";
 
-// Clicks the keys of a run ("1 0{3} + 2 =") with the mouse.
-inline void ClickKeys(TForm1& form, std::string_view run) {
-  for (const std::string& caption : Keys(run)) {
-    QPushButton* button = ButtonFor(form, QString::fromStdString(caption));
-    QVERIFY2(button, caption.c_str());
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-}
+// Clicks the keys of a run ("1 0{3} + 2 =") with the mouse; a caption with
+// no key fails the running test.
+void ClickKeys(TForm1& form, std::string_view run);
 
 // Types a key through the window system, so that Qt delivers it to the
 // focused control as it delivers a real key.
-inline void Type(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-  QTest::keyClick(form.windowHandle(), key, modifiers);
-}
+void Type(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
 // A click that goes through the window system, where modality applies, not
 // straight to the widget as QTest::mouseClick(QWidget*) does.
-inline void ClickThroughWindowSystem(TForm1& form, QWidget* target) {
-  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
-                    target->mapTo(&form, target->rect().center()));
-}
+void ClickThroughWindowSystem(TForm1& form, QWidget* target);
 
-inline QStringList TapeLines(const TForm1& form) {
-  const QString text = form.Memo1->toPlainText();
-  return text.isEmpty() ? QStringList() : text.split('\n');
-}
+QStringList TapeLines(const TForm1& form);
 
 // What a fault box looked like when it came up.
 struct FaultBox {
@@ -102,30 +77,11 @@ struct FaultBox {
 // action that should raise the box.
 class BoxCloser {
  public:
-  explicit BoxCloser(std::function<void()> whileOpen = {}) : whileOpen_(std::move(whileOpen)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(5);
-  }
+  explicit BoxCloser(std::function<void()> whileOpen = {});
   const FaultBox& box() const { return box_; }
 
  private:
-  void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box_.seen) return;
-    timer_.stop();
-    box_.seen = true;
-    box_.title = box->windowTitle();
-    box_.text = box->text();
-    box_.icon = box->icon();
-    box_.buttons = box->buttons();
-    box_.standardButtons = box->standardButtons();
-    box_.modality = box->windowModality();
-    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box)) {
-      box_.role = accessible->role();
-    }
-    if (whileOpen_) whileOpen_();
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-  }
+  void Poll();
 
   QTimer timer_;
   FaultBox box_;

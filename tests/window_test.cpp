@@ -3,7 +3,7 @@
 
 #include <QScrollBar>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
