@@ -11,12 +11,14 @@ title=$(title_pattern "$tobrin")
 xvfb=""
 app=""
 xkbdir=""
+errors=$(mktemp "${TMPDIR:-/tmp}/tobrin-e2e.XXXXXX")  # the program's messages
 # xclip keeps serving the clipboard in the background until another client
 # takes it over; ending the server ends those processes too.
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
   stop_xvfb
   [ -n "$xkbdir" ] && rm -rf "$xkbdir"
+  rm -f "$errors"
   wait 2>/dev/null
 }
 trap cleanup EXIT
@@ -52,19 +54,31 @@ start_server
 window=""
 app_env=()  # more environment for the program: a locale
 # (Re)starts the program, so that it reads the server's current layout.
+# A connection made while the server is still closing the program just
+# ended is now and then refused (about one start in forty here); the program
+# then ends at once with "cannot open the display", and only then is it
+# started again.
 start_app() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
-  env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
-  app=$!
-  # Polled every 50 ms (xdotool's own --sync waits half a second a try),
-  # given up after 20 s.
   window=""
-  for _ in $(seq 400); do
-    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.05
+  for _ in 1 2 3; do
+    env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$tobrin" 2>"$errors" &
+    app=$!
+    # Polled every 50 ms (xdotool's own --sync waits half a second a try),
+    # given up after 20 s.
+    for _ in $(seq 400); do
+      window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+      [ -n "$window" ] && break 2
+      kill -0 "$app" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$app" 2>/dev/null && break
+    wait "$app" 2>/dev/null
+    app=""
+    grep -q '^tobrin: cannot open the display' "$errors" || break
+    sleep 0.2
   done
-  if [ -z "$window" ]; then echo "the window did not appear"; exit 1; fi
+  if [ -z "$window" ]; then echo "the window did not appear:"; cat "$errors"; exit 1; fi
   xdotool windowfocus --sync "$window"
 }
 
@@ -76,8 +90,16 @@ read_control() {
   xclip -display "$DISPLAY" -selection clipboard -i /dev/null >/dev/null 2>&1
   xdotool mousemove --window "$window" "$1" "$2" click 1
   xdotool key ctrl+a ctrl+c
-  sleep 0.2
-  xclip -display "$DISPLAY" -selection clipboard -o 2>/dev/null
+  # The copy lands once the program has handled the keys. An empty control
+  # copies nothing, so an empty clipboard is believed only after 0.2 s.
+  local got=""
+  local until=$(( ${EPOCHREALTIME/./} + 200000 ))
+  while :; do
+    got=$(xclip -display "$DISPLAY" -selection clipboard -o 2>/dev/null)
+    [ -n "$got" ] || (( ${EPOCHREALTIME/./} > until )) && break
+    sleep 0.02
+  done
+  printf '%s' "$got"
 }
 
 expect() {  # name, x, y, expected text
