@@ -37,10 +37,14 @@ start_server() {  # [xkbdir]
 use_layout() {
   [ -n "$xkbdir" ] && rm -rf "$xkbdir"
   xkbdir=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-xkb.XXXXXX")
-  local data=/usr/share/X11/xkb entry
-  for entry in "$data"/*; do [ "${entry##*/}" = symbols ] || ln -s "$entry" "$xkbdir/"; done
+  local data=/usr/share/X11/xkb
+  # One ln for the lot: a process for each of the hundreds of entries took
+  # seconds.
+  ln -s "$data"/* "$xkbdir/"
+  rm "$xkbdir/symbols"
   mkdir "$xkbdir/symbols"
-  for entry in "$data"/symbols/*; do [ "${entry##*/}" = us ] || ln -s "$entry" "$xkbdir/symbols/"; done
+  ln -s "$data"/symbols/* "$xkbdir/symbols/"
+  rm "$xkbdir/symbols/us"
   printf 'default partial alphanumeric_keys\nxkb_symbols "basic" { include "%s(basic)" };\n' \
     "$1" >"$xkbdir/symbols/us"
   start_server "$xkbdir"
@@ -88,8 +92,7 @@ start_app() {
 # and prints what the clipboard then holds.
 read_control() {
   xclip -display "$DISPLAY" -selection clipboard -i /dev/null >/dev/null 2>&1
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  xdotool key ctrl+a ctrl+c
+  xdotool mousemove --window "$window" "$1" "$2" click 1 key ctrl+a ctrl+c
   # The copy lands once the program has handled the keys. An empty control
   # copies nothing, so an empty clipboard is believed only after 0.2 s.
   local got=""
