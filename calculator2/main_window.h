@@ -20,7 +20,7 @@ class QKeyEvent;
 
 namespace tobrin {
 
-// The window's title, "Tobrin v1.1", from the one version.
+// The window's title: "Tobrin v" and the version written once, in project().
 inline constexpr const char* kTitle = "Tobrin v" TOBRIN_VERSION;
 
 // The calculator's one window: a display, 25 small keys and the tape. It is

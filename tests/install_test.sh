@@ -57,6 +57,8 @@ if [ "$what" = install ]; then
   check "the 16-pixel icon is 16 pixels" \
     bash -c "file '$root/share/icons/hicolor/16x16/apps/org.tobrin.Tobrin.png' | grep -q '16 x 16'"
   check "the manual page renders" bash -c "man -l '$root/share/man/man1/tobrin-keys.1.gz' | grep -q 'EXIT STATUS'"
+  check "the manual page names the window's title" \
+    bash -c "man -l '$root/share/man/man1/tobrin.1.gz' | tr -s ' \n' '  ' | grep -q '\"Tobrin v$version\"'"
 else
   (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out-deb" >/dev/null)
   deb=$(ls "$work"/out-deb/tobrin_${version}-1_*.deb 2>/dev/null | head -n 1)
