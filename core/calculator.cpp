@@ -56,9 +56,14 @@ void Calculator::Button0Click() {
 }
 
 void Calculator::ButtonDecimalClick() {
-  // Appends to whatever is shown, a result included ("12" -> "12."), and
-  // makes the next "=" read the display again.
-  if (!PointEntered) host_.AppendDisplayText(".");
+  // The point the user sees is the one "=" reads: after a result it starts
+  // "0." rather than turn "48" into "48." and have the next digit drop it.
+  if (ResultShown) {
+    host_.SetDisplayText(std::string{'0', separator_});
+    ResultShown = false;
+  } else if (!PointEntered) {
+    host_.AppendDisplayText(std::string_view(&separator_, 1));
+  }
   OperandCaptured = false;
   PointEntered = true;
   OperationKeyLast = false;
@@ -128,6 +133,8 @@ void Calculator::ButtonEqualsClick() {
 
 void Calculator::ButtonCClick() {
   // PendingOp and ResultShown survive: "2 + 3 = c 4 =" writes "0+4=4".
+  beforeClear_ = Cleared{host_.DisplayText(), Accumulator, Operand,
+                         OperandCaptured,     PointEntered, OperationKeyLast};
   host_.ClearTape();
   host_.SetDisplayText("");
   Accumulator = 0;
@@ -135,6 +142,19 @@ void Calculator::ButtonCClick() {
   OperandCaptured = false;
   PointEntered = false;
   OperationKeyLast = false;
+}
+
+void Calculator::UndoClear() {
+  if (!beforeClear_) return;
+  host_.RestoreTape();
+  host_.SetDisplayText(beforeClear_->display);
+  Accumulator = beforeClear_->accumulator;
+  Operand = beforeClear_->operand;
+  OperandCaptured = beforeClear_->operandCaptured;
+  PointEntered = beforeClear_->pointEntered;
+  OperationKeyLast = beforeClear_->operationKeyLast;
+  beforeClear_.reset();
+  host_.RequestTapeScroll();
 }
 
 void Calculator::ButtonCEClick() {

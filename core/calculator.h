@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,14 @@ class Host {
   virtual void AppendDisplayText(std::string_view text) = 0;
   virtual bool DisplayTextIs(std::string_view text) const = 0;
   // `line` comes without its line end; the host adds it.
+  // A new line also gives back the lines ClearTape kept.
   virtual void AppendTapeLine(std::string_view line) = 0;
+  // Empties the tape, keeping its lines aside until the next AppendTapeLine
+  // or ClearTape, so that RestoreTape can bring them back when "c" is
+  // undone. Setting them aside must cost no more than a key: a tape can
+  // hold millions of lines.
   virtual void ClearTape() = 0;
+  virtual void RestoreTape() = 0;
   // Queued, not performed: the scroll happens after the key has returned.
   virtual void RequestTapeScroll() = 0;
 };
@@ -59,6 +66,9 @@ class Calculator {
   void Button7Click() { Digit('7'); }
   void Button8Click() { Digit('8'); }
   void Button9Click() { Digit('9'); }
+  // Writes the separator, once an entry: "1" -> "1,". After a result of
+  // "=" it starts a new entry, "0,", as a digit would; and it makes the next
+  // "=" read the display again.
   void ButtonDecimalClick();
 
   // Operation keys: take the display as the first operand; never evaluate.
@@ -68,7 +78,17 @@ class Calculator {
   void ButtonDivideClick() { Operation(kDivide); }
 
   void ButtonEqualsClick();
+  // Clears the display, the tape and both operands. It can be undone by the
+  // very next key (UndoClear): a stray Escape must not cost a day's tape.
   void ButtonCClick();
+  // Brings back the display, the state and the tape as they were before
+  // "c", once, if "c" was the last key; otherwise does nothing. Keyboard
+  // and menus only; it has no button.
+  void UndoClear();
+  bool CanUndoClear() const { return beforeClear_.has_value(); }
+  // Called before every key but UndoClear (Press does it): "c" can be
+  // undone only by the key right after it.
+  void ForgetClear() { beforeClear_.reset(); }
   // Clears the entry, and with it the point: "1 . 5 ce 2 . 5" shows "2.5".
   void ButtonCEClick();
   // Removes the entry's last character, as far as what remains reads as the
@@ -90,8 +110,8 @@ class Calculator {
   // display shows it as the calculator writes numbers, an open entry for the
   // next key. The text is read as people write numbers in the locale of the
   // display's separator (ReadPastedNumber: grouping, currency signs, blanks
-  // around it). A text that is not one number changes nothing and gives
-  // false; a number beyond the range faults with EOverflow, also where
+  // around it), which every finite number the display shows is. A text that
+  // is not one number changes nothing and gives false; a number beyond the range faults with EOverflow, also where
   // reading it would saturate to infinity.
   bool Paste(std::string_view text);
 
@@ -110,8 +130,19 @@ class Calculator {
   void Digit(char digit);
   void Operation(std::int32_t code);
 
+  // What "c" cleared, but for the tape, which the host keeps.
+  struct Cleared {
+    std::string display;
+    Extended accumulator;
+    Extended operand;
+    bool operandCaptured;
+    bool pointEntered;
+    bool operationKeyLast;
+  };
+
   Host& host_;
   char separator_;
+  std::optional<Cleared> beforeClear_;
 };
 
 }  // namespace tobrin

@@ -39,6 +39,7 @@ constexpr Key kKeys[] = {
     {"pi", &C::ButtonPIClick, QT_TRANSLATE_NOOP("tobrin::Keys", "pi"), "ButtonPI"},
     {"e", &C::ButtonEClick, QT_TRANSLATE_NOOP("tobrin::Keys", "e"), "ButtonE"},
     {"back", &C::Backspace, QT_TRANSLATE_NOOP("tobrin::Keys", "backspace"), ""},
+    {"undo", &C::UndoClear, QT_TRANSLATE_NOOP("tobrin::Keys", "undo clear"), ""},
 };
 }  // namespace
 
@@ -59,11 +60,13 @@ const Key* KeyOf(Operation operation) {
 }
 
 std::optional<Fault> Press(Calculator& calculator, Operation operation) {
+  if (operation != &Calculator::UndoClear) calculator.ForgetClear();
   return CatchFault([&] { (calculator.*operation)(); });
 }
 
 PasteResult PressPaste(Calculator& calculator, std::string_view text) {
   PasteResult result;
+  calculator.ForgetClear();
   result.fault = CatchFault([&] { result.refused = !calculator.Paste(text); });
   return result;
 }

@@ -52,18 +52,28 @@ void Calculator::ButtonINVClick() {
   OperationKeyLast = false;
 }
 
-// The constants as the display would show them: rounded to the shown digits.
+// The constants as the display would show them: rounded to the shown digits,
+// with the display's separator for the point.
 constexpr std::string_view kPi = "3.14159265358979";
 constexpr std::string_view kE = "2.71828182845905";
 static_assert(kPi.size() == kShownDigits + 1 && kE.size() == kShownDigits + 1);
+static_assert(kPi[1] == '.' && kE[1] == '.');
+
+namespace {
+std::string WithSeparator(std::string_view constant, char separator) {
+  std::string text(constant);
+  text[1] = separator;
+  return text;
+}
+}  // namespace
 
 void Calculator::ButtonPIClick() {
-  host_.SetDisplayText(kPi);
+  host_.SetDisplayText(WithSeparator(kPi, separator_));
   OperationKeyLast = false;
 }
 
 void Calculator::ButtonEClick() {
-  host_.SetDisplayText(kE);
+  host_.SetDisplayText(WithSeparator(kE, separator_));
   OperationKeyLast = false;
 }
 

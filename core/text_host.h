@@ -17,12 +17,20 @@ class TextHost : public Host {
   void SetDisplayText(std::string_view text) override { display = text; }
   void AppendDisplayText(std::string_view text) override { display += text; }
   bool DisplayTextIs(std::string_view text) const override { return display == text; }
-  void AppendTapeLine(std::string_view line) override { tape.emplace_back(line); }
-  void ClearTape() override { tape.clear(); }
+  void AppendTapeLine(std::string_view line) override {
+    std::vector<std::string>().swap(cleared);
+    tape.emplace_back(line);
+  }
+  void ClearTape() override {
+    cleared.swap(tape);
+    tape.clear();
+  }
+  void RestoreTape() override { tape.swap(cleared); }
   void RequestTapeScroll() override { ++scrollRequests; }
 
   std::string display;
   std::vector<std::string> tape;
+  std::vector<std::string> cleared;  // what the last "c" took, for UndoClear
   int scrollRequests = 0;
 };
 

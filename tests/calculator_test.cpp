@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"2 + 3 = + 4 =", "9", {"2+3=5", "5+4=9"}},
     Run{"2 + 3 = = =", "11", {"2+3=5", "5+3=8", "8+3=11"}},
     Run{"2 + 3 = 7 =", "8", {"2+3=5", "5+3=8"}},   // a typed number is ignored by "="
-    Run{"2 + 3 = . 7 =", "12", {"2+3=5", "5+7=12"}},  // "." re-reads the display
+    // "." after a result starts "0." and makes "=" read the display (it
+    // appended to the result, and the next digit dropped the point: 5+7=12).
+    Run{"2 + 3 = . 7 =", "5.7", {"2+3=5", "5+0.7=5.7"}},
     Run{"9 - 1 2 =", "-3", {"9-12=-3"}},
     Run{"6 * 7 =", "42", {"6*7=42"}},
     Run{"1 / 3 =", "0.333333333333333", {"1/3=0.333333333333333"}},
@@ -127,8 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"1 / 3 = * 3 =", "0.999999999999999",      // the display carries 15 digits
         {"1/3=0.333333333333333", "0.333333333333333*3=0.999999999999999"}},
     Run{"1 0 + 5 = 1", "1", {"10+5=15"}},          // a digit after a result starts anew
-    Run{"1 2 + 3 = .", "15.", {"12+3=15"}},        // the point appends to a result
-    Run{"1 2 + 3 = . 4", "4", {"12+3=15"}}         // ... but the next digit still starts anew
+    Run{"1 2 + 3 = .", "0.", {"12+3=15"}},         // the point starts an entry (was "15.")
+    Run{"1 2 + 3 = . 4", "0.4", {"12+3=15"}},      // ... that the digits extend (was "4")
+    Run{"1 2 + 3 6 = . 5 =", "48.5", {"12+36=48", "48+0.5=48.5"}},
+    Run{"1 2 + 3 = 7 .", "7.", {"12+3=15"}}        // a new entry takes it as any entry
 ));
 
 // Backspace takes the entry's last character; what remains always reads as
@@ -167,6 +171,22 @@ INSTANTIATE_TEST_SUITE_P(DoubledOperator, KeyRunTest, ::testing::Values(
     Run{"6 + back + 7 =", "7", {"0+7=7"}},
     Run{"6 + inv + 7 =", "13", {"6+7=13"}, {{2, kZeroDivide}}},  // a fault is no key
     Run{"6 + c + 7 =", "7", {"0+7=7"}}
+));
+
+// "c" can be undone by the key right after it, once: a stray Escape must not
+// cost the tape. The state comes back too ("=" repeats its operand).
+INSTANTIATE_TEST_SUITE_P(UndoClear, KeyRunTest, ::testing::Values(
+    Run{"2 + 3 = 4 c undo", "4", {"2+3=5"}},
+    Run{"2 + 3 = 4 c undo =", "8", {"2+3=5", "5+3=8"}},
+    Run{"7 + c undo 5 =", "12", {"7+5=12"}},        // the pending first operand too
+    Run{"1 . 5 c undo . 2", "1.52", {}},           // and the point already entered
+    Run{"2 + 3 = c undo undo", "5", {"2+3=5"}},    // once
+    Run{"2 + 3 = c 4 undo", "4", {}},              // too late: a key came between
+    Run{"2 + 3 = c ce undo", "", {}},
+    Run{"2 + 3 = c inv undo", "", {}, {{5, kZeroDivide}}},  // a faulting key too
+    Run{"2 + 3 = c c undo", "", {}},               // the second "c" took an empty tape
+    Run{"2 + 3 = c = undo", "0", {"0+0=0"}},       // a new line: the old tape is gone
+    Run{"undo", "", {}}
 ));
 
 INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
@@ -448,6 +468,59 @@ TEST_F(CalculatorTest, PasteUnderACommaLocale) {
     host.display = "7";
     EXPECT_EQ(PressPaste(calc, row.text).refused, row.display == nullptr);
     EXPECT_EQ(host.display, row.display ? row.display : "7");
+  }
+}
+
+// Under "," every number the calculator writes uses ",", the typed point
+// and the constants included, so that the display, the tape and what is
+// read aloud agree (the point key wrote "." and pi "3.14159265358979",
+// while results had ","). "." stays a point when read.
+TEST_F(CalculatorTest, OneDecimalMarkUnderAComma) {
+  calc.SetSeparator(',');
+  const struct {
+    const char* keys;
+    const char* display;
+    std::vector<std::string> tape;
+  } rows[] = {
+      {"1 2 .", "12,", {}},
+      {"1 2 . 5 * 2 =", "25", {"12,5*2=25"}},
+      {"2 4 9 . 9 * . 8 5 =", "212,415", {"249,9*0,85=212,415"}},
+      {"pi", "3,14159265358979", {}},
+      {"e * 2 =", "5,4365636569181", {"2,71828182845905*2=5,4365636569181"}},
+      {"1 2 + 3 6 = . 5 =", "48,5", {"12+36=48", "48+0,5=48,5"}},
+      {"1 . 5 back . 2", "1,2", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.keys);
+    TextHost fresh;
+    Calculator c(fresh, ',');
+    for (const std::string& caption : Keys(row.keys)) {
+      EXPECT_EQ(tobrin::Press(c, FindKey(caption)->operation), std::nullopt);
+    }
+    EXPECT_EQ(fresh.display, row.display);
+    EXPECT_EQ(fresh.tape, row.tape);
+  }
+}
+
+// Whatever finite number the display shows pastes back as itself, under
+// either separator: a typed entry "1.5" was refused under ",".
+TEST(Paste, TheDisplayPastesBack) {
+  const char* runs[] = {"1 . 5",       "1 2 .",      "1 2 . 5 +/-",   "pi",   "1 / 7 =",
+                        "1 0{20} inv", "1 0{20} =",  "0",             ". 0 5", "1 0{49} +/- +/-"};
+  for (const char separator : {'.', ','}) {
+    for (const char* run : runs) {
+      SCOPED_TRACE(std::string(run) + " under " + separator);
+      TextHost host;
+      Calculator calc(host, separator);
+      for (const std::string& caption : Keys(run)) tobrin::Press(calc, FindKey(caption)->operation);
+      const std::string shown = host.display;
+      const Extended value = ParseNumber(shown, separator);
+      Press(calc, &Calculator::ButtonCClick);
+      const PasteResult pasted = PressPaste(calc, shown);
+      EXPECT_FALSE(pasted.refused) << shown;
+      EXPECT_EQ(pasted.fault, std::nullopt);
+      EXPECT_EQ(ParseNumber(host.display, separator), value) << shown << " -> " << host.display;
+    }
   }
 }
 

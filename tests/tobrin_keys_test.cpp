@@ -110,6 +110,15 @@ TEST(TobrinKeys, Runs) {
       {"paste beyond the range", {"4", "paste:1E6000"}, "",
        "fault: Floating point overflow.\ndisplay: 4\n"},
       {"separator", {"--separator", ",", "5", "/", "2", "="}, "", "display: 2,5\ntape: 5/2=2,5\n"},
+      // The point key writes the separator, "." and "," both name it, and pi
+      // takes the separator too (they wrote "." under ",").
+      {"the point under a comma separator", {"--separator", ",", "--trace", "1", ".", "5", ",", "*", "pi"},
+       "", "1 => 1\n. => 1,\n5 => 1,5\n, => 1,5\n* => \npi => 3,14159265358979\n"
+       "display: 3,14159265358979\n"},
+      // "undo" right after "c" brings the tape back, including the part kept
+      // in the temporary file; after another key it is too late.
+      {"undo a clear", {}, "1 + 2 = c undo =\n", "display: 5\ntape: 1+2=3\ntape: 3+2=5\n"},
+      {"undo too late", {"1", "+", "2", "=", "c", "4", "undo"}, "", "display: 4\n"},
       {"overflow fault, then the run goes on", overflow, "",
        "fault: Floating point overflow.\nfault: Floating point overflow.\n"
        "display: 5\ntape: 2+3=5\n"},
@@ -141,6 +150,19 @@ std::vector<std::string> OneE49Then(std::vector<std::string> more) {
   keys.insert(keys.end(), {"+/-", "+/-"});
   keys.insert(keys.end(), more.begin(), more.end());
   return keys;
+}
+
+// A tape longer than the part kept in memory (64 KiB) lies partly in the
+// temporary file: "c" then "undo" brings all of it back, and a line after
+// a "c" that was not undone starts the tape anew.
+TEST(TobrinKeys, UndoBringsBackALongTape) {
+  std::string keys = "1 + 2 =";
+  for (int i = 0; i < 20'000; ++i) keys += " =";
+  const Result whole = RunTool({}, keys + "\n");
+  ASSERT_EQ(whole.status, 0);
+  ASSERT_GT(whole.out.size(), 3u * 64 * 1024);
+  EXPECT_EQ(RunTool({}, keys + " c undo\n").out, whole.out);
+  EXPECT_EQ(RunTool({}, keys + " c 4 undo =\n").out, "display: 4\ntape: 0+4=4\n");
 }
 
 TEST(TobrinKeys, FaultLinesComeBeforeTheTraceLine) {

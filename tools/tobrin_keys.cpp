@@ -1,6 +1,6 @@
 // tobrin-keys: drives the calculator engine from the command line.
 //
-//   tobrin-keys [--separator C] [--trace] [KEY ...]   (KEY may be back or paste:TEXT)
+//   tobrin-keys [--separator C] [--trace] [KEY ...]   (KEY may be back, undo or paste:TEXT)
 //   tobrin-keys --parse [TEXT ...]
 //   tobrin-keys [--separator C] --format [HEX ...]
 //
@@ -164,6 +164,7 @@ class SpoolHost : public tobrin::Host {
   bool DisplayTextIs(std::string_view text) const override { return display == text; }
 
   void AppendTapeLine(std::string_view line) override {
+    std::string().swap(cleared_.recent);
     recent_ += "tape: ";
     recent_ += line;
     recent_ += '\n';
@@ -171,10 +172,20 @@ class SpoolHost : public tobrin::Host {
   }
 
   void ClearTape() override {
+    // Kept for RestoreTape until the next line or "c": nothing is written
+    // to the file in between, so its bytes stay as they were.
+    cleared_ = {std::move(recent_), fileBytes_, rewind_};
     recent_.clear();
     // The file keeps its old bytes; only the first fileBytes_ count.
     if (fileBytes_ > 0) rewind_ = true;
     fileBytes_ = 0;
+  }
+
+  void RestoreTape() override {
+    recent_ = std::move(cleared_.recent);
+    fileBytes_ = cleared_.fileBytes;
+    rewind_ = cleared_.rewind;
+    cleared_ = {};
   }
 
   void RequestTapeScroll() override {}
@@ -219,14 +230,26 @@ class SpoolHost : public tobrin::Host {
   std::FILE* tape_ = nullptr;
   std::size_t fileBytes_ = 0;
   bool rewind_ = false;
+  struct Cleared {
+    std::string recent;
+    std::size_t fileBytes = 0;
+    bool rewind = false;
+  };
+  Cleared cleared_;  // the tape as "c" found it
 };
 
 // "paste:TEXT" pastes TEXT as the window's Paste does.
 constexpr std::string_view kPaste = "paste:";
 
+// The key of a name: its caption, or "," for the point, as typing either
+// presses it in the window.
+const tobrin::Key* KeyNamed(std::string_view caption) {
+  return tobrin::FindKey(caption == "," ? "." : caption);
+}
+
 void CheckKey(std::string_view caption) {
   if (caption.size() > kLongestKey) throw UsageError{"unknown key " + Quote(caption)};
-  if (!caption.starts_with(kPaste) && !tobrin::FindKey(caption)) {
+  if (!caption.starts_with(kPaste) && !KeyNamed(caption)) {
     throw UsageError{"unknown key " + Quote(caption)};
   }
 }
@@ -252,7 +275,7 @@ void RunKeys(Input& input, bool trace, char separator) {
       if (pasted.refused) Write("refused: " + tobrin::QuotedForMessage(text) + " is not one number\n");
       fault = pasted.fault;
     } else {
-      fault = tobrin::Press(calculator, tobrin::FindKey(caption)->operation);
+      fault = tobrin::Press(calculator, KeyNamed(caption)->operation);
     }
     if (fault) Write("fault: " + tobrin::FaultText(*fault) + '\n');
     if (trace) {
@@ -321,10 +344,12 @@ constexpr const char* kHelp =
     "Drives Tobrin's calculator engine. Without arguments, keys (or texts, or\n"
     "hex values, one a line) are read from standard input.\n"
     "\n"
-    "Keys: 0-9 . + - * / = c ce +/- sqt % inv pi e, back (Backspace: the\n"
-    "entry's last character), and paste:TEXT, which enters TEXT as the\n"
-    "window's Paste does: one number as the separator's locale writes it\n"
-    "(\"1.234,5\" under \",\", \"$12.50\"); anything else prints \"refused: ...\"\n"
+    "Keys: 0-9 . (or ,: the point, written as the separator) + - * / = c ce\n"
+    "+/- sqt % inv pi e, back (Backspace: the entry's last character), undo\n"
+    "(Ctrl+Z: undoes a \"c\" just before it), and paste:TEXT, which enters\n"
+    "TEXT as the window's Paste does: one number as the separator's locale\n"
+    "writes it (\"1.234,5\" under \",\", \"$12.50\"); anything else prints\n"
+    "\"refused: ...\"\n"
     "  --trace          print the display after each key\n"
     "  --parse          print each TEXT read as a number, as 20 hex digits\n"
     "  --format         print each 80-bit HEX value as the display shows it\n"

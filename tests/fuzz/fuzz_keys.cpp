@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fpu.h"
 #include "core/keys.h"
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextHost host;
   Calculator calc(host);
   const unsigned short controlWord = fpu::ControlWord();
+  // What the last "c" cleared, while "undo" can still bring it back.
+  bool clearJustPressed = false;
+  std::vector<std::string> clearedTape;
+  std::string clearedDisplay;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   for (std::size_t at = 0; at < input.size();) {
     const std::size_t start = input.find_first_not_of(" \t\r\n", at);
@@ -56,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Key& key = *found;
     const std::size_t lines = host.tape.size();
     const std::string display = host.display;
+    const std::vector<std::string> tapeBefore =
+        key.caption == "c" ? host.tape : std::vector<std::string>();
     const auto fault = Press(calc, key.operation);
     if (fault) {
       Check(host.tape.size() == lines && host.display == display);
@@ -69,12 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (key.caption == "c") {
       Check(host.tape.empty() && host.display.empty());
       Check(calc.Accumulator == 0 && calc.Operand == 0);
+      clearedTape = tapeBefore;
+      clearedDisplay = display;
+    } else if (key.caption == "undo") {
+      // Right after "c" it brings back what "c" took; else it does nothing.
+      if (clearJustPressed) {
+        Check(host.tape == clearedTape && host.display == clearedDisplay);
+      } else {
+        Check(host.tape.size() == lines && host.display == display);
+      }
     } else if (key.caption == "back") {
       // Only ever shortens the entry.
       Check(host.tape.size() == lines && display.starts_with(host.display));
     } else {
       Check(host.tape.size() == lines);
     }
+    clearJustPressed = key.caption == "c" && !fault;
     Check(calc.PendingOp >= kNoOp && calc.PendingOp <= kDivide);
     Check(DisplayAlphabet(host.display));
     Check(!host.display.starts_with("00"));
