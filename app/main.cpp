@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   }
 
   std::optional<tobrin::StartUpFailureReport> failure;
-  failure.emplace();
+  failure.emplace([](QCoreApplication& app) { tobrin::InstallTranslations(app, QLocale()); });
   QApplication app(argc, argv);
   failure.reset();
   QApplication::setApplicationDisplayName(tobrin::kTitle);

@@ -66,7 +66,7 @@ int DigitRowOfUsCharacter(int key) {
 
 }  // namespace
 
-Operation OperationForKey(const KeyPress& press, char separator) {
+Operation OperationForKey(const KeyPress& press) {
   if (press.modifiers & Qt::KeypadModifier) return PadButton(press.key);
   switch (press.key) {
     case Qt::Key_Backspace:
@@ -103,9 +103,10 @@ Operation OperationForKey(const KeyPress& press, char separator) {
     if (press.key == Qt::Key_R) return &C::ButtonINVClick;
     if (press.key == Qt::Key_P) return &C::ButtonPIClick;
   }
-  // Qt names a key that types an ASCII character by that character's code.
-  if (press.key == static_cast<unsigned char>(separator)) return &C::ButtonDecimalClick;
-  if (press.key == Qt::Key_Period || press.key == Qt::Key_Comma) return nullptr;
+  // Either mark is the point: the display writes the locale's, and a
+  // keyboard may have only the other at hand (a US keyboard under French).
+  // Taking "." for grouping dropped it: "12.5" became 125.
+  if (press.key == Qt::Key_Period || press.key == Qt::Key_Comma) return &C::ButtonDecimalClick;
   if (press.digitRow >= 0 && press.digitRow <= 9) return kDigits[press.digitRow];
   return nullptr;
 }

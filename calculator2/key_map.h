@@ -18,7 +18,6 @@ struct KeyPress {
 };
 
 // The operation of the button that a key-down clicks, or nullptr for none.
-// `separator` is the decimal separator the display writes ('.' or ',').
 //   1. the numeric pad: its digits, "*", "+", "-", "/", "." (also ","),
 //      Enter "=", and Delete (Num Lock off) "ce";
 //   2. Backspace removes the entry's last character, Delete is "ce" (a typo
@@ -26,16 +25,15 @@ struct KeyPress {
 //   3. a key that types "+", "-", "*", "/", "=" or "%" clicks that button;
 //      one that types "@" is "sqt", F9 "+/-", and "r" and "p" typed without
 //      Ctrl, Alt or Meta are "inv" and "pi", as in other desktop calculators;
-//   4. a key that types `separator` clicks "."; one that types the other of
-//      "." and "," clicks nothing, since it groups thousands there and taking
-//      it as the point would change the number;
+//   4. a key that types "." or "," clicks the point key, whatever the
+//      locale: the point key writes the locale's separator;
 //   5. any other key of the top digit row enters its digit, whatever it types;
 //   6. anything else clicks nothing.
 // US: Shift+8 ("*") is "*", Shift+5 ("%") is "%", Shift+2 ("@") is "sqt",
 // "_" does nothing.
 // German: "+" is "+", Shift+"+" ("*") is "*", Shift+0 ("=") is "=",
 // Shift+7 ("/") is "/".
-Operation OperationForKey(const KeyPress& press, char separator);
+Operation OperationForKey(const KeyPress& press);
 
 // The digit of a top-row key from its native scan code: the X keycode under
 // xcb, and the evdev code plus 8 under Wayland, which are the same numbers.

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -141,6 +142,14 @@ bool IsPaste(const QKeyEvent& event) {
   return event.matches(QKeySequence::Paste) ||
          (event.key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
 }
+// The keys that open a context menu: the Menu key, and Shift+F10 as in
+// other desktop programs (Qt knows only the Menu key).
+bool IsMenuKey(const QKeyEvent& event) {
+  const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 // Ctrl+H hides and shows the tape, as the history pane of other desktop
 // calculators.
 bool IsPaneToggle(const QKeyEvent& event) {
@@ -227,6 +236,7 @@ TForm1::TForm1(char separator, QWidget* parent)
   font.setPixelSize(kFontPixels);
   setFont(font);
   CreateControls();
+  SetSeparator(separator);
   setFixedSize(kWidthWithTape, kHeight);
   move(201, 156);
   FormCreate();
@@ -260,6 +270,8 @@ void TForm1::CreateControls() {
       palette.setColor(QPalette::Base, kSkyBlue);
       palette.setColor(QPalette::Text, kTapeText);
       Memo1->setPalette(palette);
+      connect(Memo1, &TapeView::contextMenuOpening, this,
+              [this](QMenu* menu) { OfferUndoClear(*menu); });
     }
     QPushButton* button = new KeyButton(this);
     if (const Key* key = row.operation ? KeyOf(row.operation) : nullptr) {
@@ -296,6 +308,12 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::FormCreate() { qApp->installEventFilter(this); }
+
+void TForm1::SetSeparator(char separator) {
+  calculator_.SetSeparator(separator);
+  // The key shows the mark it writes.
+  ButtonDecimal->setText(QString(QLatin1Char(separator)));
+}
 
 void TForm1::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
@@ -398,7 +416,26 @@ void TForm1::ShowDisplayMenu(const QPoint& at) {
     }
   }
   menu->insertAction(before, paste);
+  OfferUndoClear(*menu);
   menu->exec(ReadOut->mapToGlobal(at));
+}
+
+void TForm1::OpenMenuFromKeyboard(QWidget& control) {
+  // Where the caret is, as the Menu key opens it.
+  QPoint at = control.rect().center();
+  if (&control == ReadOut) at = ReadOut->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, control.mapToGlobal(at));
+  QApplication::sendEvent(&control, &event);
+}
+
+void TForm1::OfferUndoClear(QMenu& menu) {
+  if (!calculator_.CanUndoClear()) return;
+  QAction* first = menu.actions().value(0);
+  QAction* undo = new QAction(tr("&Undo clear"), &menu);
+  undo->setShortcut(QKeySequence::Undo);
+  connect(undo, &QAction::triggered, this, [this] { Run(&Calculator::UndoClear); });
+  menu.insertAction(first, undo);
+  menu.insertSeparator(first);
 }
 
 bool TForm1::SelectNumberInDisplay(const QMouseEvent& event) {
@@ -427,7 +464,7 @@ void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text) {
 bool TForm1::FormKeyDown(const QKeyEvent& event) {
   // What a click of the key's button runs, without the round trip through
   // the button.
-  const Operation operation = OperationForKey(KeyPressOf(event), calculator_.Separator());
+  const Operation operation = OperationForKey(KeyPressOf(event));
   return operation && Run(operation);
 }
 
@@ -454,6 +491,16 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
     ButtonPane->click();
     return true;
   }
+  // Shift+F10 and the Menu key open the display's or the tape's menu.
+  if (IsMenuKey(key) && (focus == ReadOut || focus == Memo1)) {
+    OpenMenuFromKeyboard(*focus);
+    return true;
+  }
+  // Ctrl+Z undoes a "c" (the key, Escape or the button) pressed just before.
+  if (key.matches(QKeySequence::Undo)) {
+    Run(&Calculator::UndoClear);
+    return true;
+  }
   // Enter means "=" whichever control has the focus; left alone, Qt would
   // give it to that control. Alt+Enter and a focused "=" take the key map's
   // way, which also clicks "=" once.
@@ -478,7 +525,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
   // Texts already shown keep the separator they were written with.
-  if (event->type() == QEvent::LocaleChange) calculator_.SetSeparator(ReadSystemDecimalSeparator());
+  if (event->type() == QEvent::LocaleChange && ButtonDecimal) {
+    SetSeparator(ReadSystemDecimalSeparator());
+  }
   QWidget::changeEvent(event);
 }
 
@@ -522,6 +571,8 @@ void TForm1::ShowInDisplay(const QString& text) {
 void TForm1::AppendTapeLine(std::string_view line) { Memo1->AppendLine(line); }
 
 void TForm1::ClearTape() { Memo1->Clear(); }
+
+void TForm1::RestoreTape() { Memo1->Restore(); }
 
 void TForm1::RequestTapeScroll() { Memo1->ScrollToEndLater(); }
 

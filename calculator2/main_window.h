@@ -14,6 +14,7 @@
 #include "core/version.h"
 
 class QLineEdit;
+class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QKeyEvent;
@@ -88,7 +89,8 @@ class TForm1 : public QWidget, public Host {
   bool AppMessage(QObject* receiver, QEvent* event);
 
   const Calculator& calculator() const { return calculator_; }
-  void SetSeparator(char separator) { calculator_.SetSeparator(separator); }
+  // The decimal separator the display writes, and the point key's caption.
+  void SetSeparator(char separator);
 
   // Host: the engine's view of the display and the tape.
   std::string DisplayText() const override;
@@ -97,6 +99,7 @@ class TForm1 : public QWidget, public Host {
   bool DisplayTextIs(std::string_view text) const override;
   void AppendTapeLine(std::string_view line) override;
   void ClearTape() override;
+  void RestoreTape() override;
   void RequestTapeScroll() override;
 
  protected:
@@ -117,6 +120,9 @@ class TForm1 : public QWidget, public Host {
   // that ends at its point.
   bool SelectNumberInDisplay(const QMouseEvent& event);
   void ShowDisplayMenu(const QPoint& at);
+  void OpenMenuFromKeyboard(QWidget& control);
+  // Adds "Undo clear" to a context menu while "c" can be undone.
+  void OfferUndoClear(QMenu& menu);
   // A modal box captioned with the title, for a fault or a refused paste.
   void ShowBox(QMessageBox::Icon icon, const QString& text);
   void CreateControls();

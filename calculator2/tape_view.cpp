@@ -195,6 +195,7 @@ TapeView::TapeView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void TapeView::AppendLine(std::string_view line) {
+  if (cleared_.LineCount() > 0) cleared_.Clear();
   const bool first = tape_.LineCount() == 0;
   const std::uint64_t at = tape_.Size();
   tape_.Append(line);
@@ -209,7 +210,18 @@ void TapeView::AppendLine(std::string_view line) {
 }
 
 void TapeView::Clear() {
+  // A move: setting a long tape aside costs no more than a key.
+  cleared_ = std::move(tape_);
   tape_.Clear();
+  topLine_ = 0;
+  topRow_ = 0;
+  anchor_ = position_ = column_ = 0;
+  viewport()->update();
+}
+
+void TapeView::Restore() {
+  tape_ = std::move(cleared_);
+  cleared_.Clear();
   topLine_ = 0;
   topRow_ = 0;
   anchor_ = position_ = column_ = 0;
@@ -232,12 +244,29 @@ int TapeView::VisibleRows() const {
   return std::max(1, static_cast<int>((viewport()->height() - 2 * kMargin) / RowHeight()));
 }
 
+namespace {
+
+// Whether a row may end before text[i]: before "=" or an operator that joins
+// two terms, never before a sign (at the start, after another operator, or
+// in an exponent's "E-").
+bool BreaksBefore(const QString& text, qsizetype i) {
+  if (i <= 0 || i >= text.size()) return false;
+  const QChar c = text[i];
+  if (c == u'=') return true;
+  return QStringView(u"+-*/").contains(c) && !QStringView(u"+-*/=E").contains(text[i - 1]);
+}
+
+}  // namespace
+
 void TapeView::LayoutLine(std::size_t index, QTextLayout& layout) const {
-  layout.setText(Latin1(tape_.Line(index)));
+  const QString text = Latin1(tape_.Line(index));
+  layout.setText(text);
   layout.setFont(font());
   QTextOption option;
-  // Wrapping at word boundaries would break "1/7=0.142857142857143" after
-  // "/" and ".", leaving a middle row that reads as an equation of its own.
+  // Rows break between terms, before an operator or "=", so that no row
+  // reads as an equation of its own ("=212.41" under "249.9*0.85"); inside
+  // a number only when it alone is wider than a row. Qt's word wrapping
+  // would break after "/" and inside "0.142857142857143" at its point.
   option.setWrapMode(QTextOption::WrapAnywhere);
   layout.setTextOption(option);
   const qreal width = TextWidth();
@@ -246,7 +275,14 @@ void TapeView::LayoutLine(std::size_t index, QTextLayout& layout) const {
   qreal y = 0;
   for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
     const bool first = row.lineNumber() == 0;
-    row.setLineWidth(first ? width : width - indent);
+    const qreal rowWidth = first ? width : width - indent;
+    row.setLineWidth(rowWidth);
+    const int start = row.textStart();
+    if (start + row.textLength() < text.size()) {
+      int end = start + row.textLength();
+      while (end > start && !BreaksBefore(text, end)) --end;
+      if (end > start) row.setNumColumns(end - start, rowWidth);
+    }
     row.setPosition(QPointF(first ? 0 : indent, y));
     y += RowHeight();
   }
@@ -578,6 +614,7 @@ void TapeView::contextMenuEvent(QContextMenuEvent* event) {
   copy->setEnabled(SelectionStart() < SelectionEnd());
   QAction* all = menu.addAction(tr("Select All"), this, [this] { SelectAll(); });
   all->setShortcut(QKeySequence::SelectAll);
+  emit contextMenuOpening(&menu);
   menu.exec(event->globalPos());
 }
 

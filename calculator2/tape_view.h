@@ -9,6 +9,7 @@
 
 #include "core/tape.h"
 
+class QMenu;
 class QTextLayout;
 
 namespace tobrin {
@@ -29,8 +30,12 @@ class TapeView : public QAbstractScrollArea {
  public:
   explicit TapeView(QWidget* parent = nullptr);
 
+  // A new line gives back the lines the last Clear kept.
   void AppendLine(std::string_view line);
+  // Empties the view, keeping the lines until the next AppendLine or Clear
+  // so that Restore can bring them back ("c" undone).
   void Clear();
+  void Restore();
   // Brings the last row into view at the bottom.
   void ScrollToEnd();
   // The same once control returns to the event loop; requests made before
@@ -38,6 +43,7 @@ class TapeView : public QAbstractScrollArea {
   void ScrollToEndLater();
 
   const Tape& tape() const { return tape_; }
+  const Tape& cleared() const { return cleared_; }
   // The whole text; for small tapes (tests, accessibility of a short tape).
   QString toPlainText() const;
 
@@ -50,6 +56,12 @@ class TapeView : public QAbstractScrollArea {
   // What Ctrl+C copies: the selection, and the line end of its last line
   // when that line is selected whole, so that pasted lines stay lines.
   QString CopiedText() const;
+
+ signals:
+  // The context menu is about to open; the window adds its own entries.
+  void contextMenuOpening(QMenu* menu);
+
+ public:
 
   // Lays line `index` out as it is painted: rows positioned in the layout's
   // own coordinates, the first at x 0, the others at the indent.
@@ -100,6 +112,7 @@ class TapeView : public QAbstractScrollArea {
   qreal TextWidth() const;
 
   Tape tape_;
+  Tape cleared_;  // what the last Clear took, until the next line or Clear
   std::size_t topLine_ = 0;
   int topRow_ = 0;
   std::uint64_t anchor_ = 0;

@@ -226,6 +226,59 @@ class ClipboardTest : public FormTest {
              qPrintable(entries.join('|')));
   }
 
+  // The display's and the tape's menus open from the keyboard (Shift+F10 or
+  // the Menu key) and offer "Undo clear" while "c" can be undone; it brings
+  // the tape back. Shift+F10 opened nothing.
+  void menusOfferUndoClear_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("display, Shift+F10") << "display" << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("tape, Shift+F10") << "tape" << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    QTest::newRow("tape, Menu key") << "tape" << int(Qt::Key_Menu) << 0;
+  }
+
+  void menusOfferUndoClear() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TForm1& f = *form_;
+    // The entries of the menu the key opens; "&Undo clear" is triggered.
+    // An empty list: no menu opened.
+    auto openMenu = [&]() -> QStringList {
+      QStringList entries;
+      QTimer poll;  // polls, as the menu shows only once the key is handled
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        QAction* undo = nullptr;
+        for (QAction* action : menu->actions()) {
+          if (action->isSeparator()) continue;
+          entries << action->text();
+          if (action->text() == "&Undo clear") undo = action;
+        }
+        menu->close();
+        if (undo) undo->trigger();
+      });
+      poll.start(5);
+      FocusAndSelect(f, control, 0, 0);
+      Type(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      (void)QTest::qWaitFor([&] { return !entries.isEmpty(); }, 200);
+      return entries;
+    };
+    ClickKeys(f, "2 + 3 =");
+    const QStringList before = openMenu();
+    QVERIFY2(!before.isEmpty(), "no menu opened");
+    QVERIFY(!before.contains("&Undo clear"));  // nothing to undo
+    ClickKeys(f, "c");
+    QVERIFY(openMenu().contains("&Undo clear"));
+    QCOMPARE(TapeLines(f), QStringList{"2+3=5"});
+    QCOMPARE(f.ReadOut->text(), QString("5"));
+    const QStringList after = openMenu();
+    QVERIFY(!after.isEmpty() && !after.contains("&Undo clear"));  // once
+  }
+
   void doubleClickSelectsTheWholeNumber() {
     TForm1& f = *form_;
     ClickKeys(f, "2 4 6 . 9");

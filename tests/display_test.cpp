@@ -171,21 +171,28 @@ class DisplayTest : public FormTest {
     QVERIFY(f.ReadOut->text().endsWith("20."));
   }
 
-  // Each line of a wrapped tape line but the last is full: the next
-  // character would not have fitted, so the break is at the edge and not
-  // after "/", "." or ",".
-  void tapeLinesWrapAtTheEdgeOnly_data() {
+  // A wrapped tape line breaks between terms, before an operator or "=",
+  // and inside a number only where that number alone is wider than a row.
+  // No break comes early: the row could not have taken the next term (or
+  // character). Breaking at the edge alone split "249.9*0.85=212.41" / "5",
+  // and Qt's word wrap breaks after "/" and at a number's point.
+  void tapeLinesBreakBetweenTerms_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("line");
     QTest::newRow("1/7") << "." << "1 / 7 =" << "1/7=0.142857142857143";
     QTest::newRow("1/7, comma") << "," << "1 / 7 =" << "1/7=0,142857142857143";
+    QTest::newRow("a result alone on a row")
+        << "." << "2 4 9 . 9 * . 8 5 =" << "249.9*0.85=212.415";
     QTest::newRow("three lines")
         << "." << "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 +/- / 7 ="
         << "-1.23456789012346E15/7=-176366841446209";
+    QTest::newRow("signs and exponents stay with their number")
+        << "," << "1 0{20} inv +/- * 1 2 3 4 5 6 7 8 9 +/- ="
+        << "-1E-20*-123456789=1,23456789E-12";
   }
 
-  void tapeLinesWrapAtTheEdgeOnly() {
+  void tapeLinesBreakBetweenTerms() {
     QFETCH(QString, separator);
     QFETCH(QString, keys);
     QFETCH(QString, line);
@@ -200,13 +207,28 @@ class DisplayTest : public FormTest {
     const QTextLayout* layout = &laidOut;
     QVERIFY(layout->lineCount() >= 2);
     const QFontMetricsF metrics(f.Memo1->font());
+    // Where a term starts: "=", or an operator that is not a sign.
+    auto termStartsAt = [&](qsizetype i) {
+      return i > 0 && i < line.size() &&
+             (line[i] == '=' || (QString("+-*/").contains(line[i]) &&
+                                 !QString("+-*/=E").contains(line[i - 1])));
+    };
     for (int i = 0; i + 1 < layout->lineCount(); ++i) {
       const QTextLine row = layout->lineAt(i);
-      const QChar next = line.at(row.textStart() + row.textLength());
-      QVERIFY2(row.naturalTextWidth() + metrics.horizontalAdvance(next) > row.width(),
-               qPrintable(QString("line %1 breaks early: \"%2\"")
-                              .arg(i)
-                              .arg(line.mid(row.textStart(), row.textLength()))));
+      const int start = row.textStart(), end = start + row.textLength();
+      const QString shown = line.mid(start, row.textLength());
+      // What the row would have held had it gone on to the next break.
+      qsizetype next = end + 1;
+      if (termStartsAt(end)) {
+        while (next < line.size() && !termStartsAt(next)) ++next;
+      } else {
+        for (int k = start + 1; k < end; ++k) {
+          QVERIFY2(!termStartsAt(k), qPrintable(QString("row %1 breaks inside a number: \"%2\"")
+                                                    .arg(i).arg(shown)));
+        }
+      }
+      QVERIFY2(metrics.horizontalAdvance(line.mid(start, next - start)) > row.width(),
+               qPrintable(QString("row %1 breaks early: \"%2\"").arg(i).arg(shown)));
     }
     // A hanging indent of about two digits: no continuation row starts
     // where an entry would.

@@ -237,9 +237,12 @@ try_layout de "parenleft parenright plus 1 equal asterisk 2 KP_Enter slash 4 Ret
   "45" "$(printf '89+1=90\n90*2=180\n180/4=45')"
 # UK: Shift+2 types a double quote and Shift+3 a pound sign.
 try_layout gb "quotedbl sterling asterisk 2 Return" "46" "23*2=46"
-# A "," locale on the German layout: "," is the point, "." groups thousands
-# and does nothing. TOBRIN_LOCPATH holds the locale where the system has none.
+# "," locales: "." and "," both press the point key, which writes ",". The
+# "." typed on AZERTY (Shift+;) was taken for grouping and dropped: 12.5*2
+# gave 250. TOBRIN_LOCPATH holds the locales where the system has none.
+app_env=(LC_ALL=fr_FR.UTF-8 ${TOBRIN_LOCPATH:+LOCPATH=$TOBRIN_LOCPATH})
+try_layout fr "1 2 period 5 asterisk 2 Return" "25" "12,5*2=25"
 app_env=(LC_ALL=de_DE.UTF-8 ${TOBRIN_LOCPATH:+LOCPATH=$TOBRIN_LOCPATH})
-try_layout de "1 period 2 comma 5 plus 1 Return" "13,5" "12,5+1=13,5"
+try_layout de "1 2 period 5 plus 1 comma 5 Return" "14" "12,5+1,5=14"
 
 finish "e2e keyboard"

@@ -71,9 +71,15 @@ class KeyboardTest : public FormTest {
     // The main keyboard's "." and "/" did nothing: "12.99" became 1299.
     row("main .") << "9" << int(Qt::Key_Period) << none << "5" << "9.5" << noTape;
     row("main /") << "8" << int(Qt::Key_Slash) << none << "2 =" << "4" << QStringList{"8/2=4"};
-    row("main , groups thousands") << "9" << int(Qt::Key_Comma) << none << "5" << "95" << noTape;
-    row("main , in a , locale", ",") << "9" << int(Qt::Key_Comma) << none << "5" << "9.5" << noTape;
-    row("main . in a , locale", ",") << "9" << int(Qt::Key_Period) << none << "5" << "95" << noTape;
+    // Either mark is the point key in every locale, and the point key writes
+    // the locale's: "," was dropped under "." and "." under "," (9.5 became
+    // 95), and "," under "," wrote ".".
+    row("main ,") << "9" << int(Qt::Key_Comma) << none << "5" << "9.5" << noTape;
+    row("main , in a , locale", ",") << "9" << int(Qt::Key_Comma) << none << "5" << "9,5" << noTape;
+    row("main . in a , locale", ",") << "9" << int(Qt::Key_Period) << none << "5" << "9,5" << noTape;
+    row("main . after a result, in a , locale", ",")
+        << "1 2 + 3 6 =" << int(Qt::Key_Period) << none << "5 =" << "48,5"
+        << QStringList{"12+36=48", "48+0,5=48,5"};
     row("Return") << "2 + 3" << int(Qt::Key_Return) << none << "" << "5" << sum;
     // Backspace takes the entry's last character and Delete the entry; both
     // keep the tape (both cleared the tape, then both the entry).
@@ -96,7 +102,7 @@ class KeyboardTest : public FormTest {
     row("pad /") << "8" << int(Qt::Key_Slash) << pad << "2 =" << "4" << QStringList{"8/2=4"};
     row("pad .") << "9" << int(Qt::Key_Period) << pad << "" << "9." << noTape;
     row("pad , (comma layouts)") << "9" << int(Qt::Key_Comma) << pad << "" << "9." << noTape;
-    row("pad . in a , locale", ",") << "9" << int(Qt::Key_Period) << pad << "" << "9." << noTape;
+    row("pad . in a , locale", ",") << "9" << int(Qt::Key_Period) << pad << "" << "9," << noTape;
     row("pad Enter") << "2 + 3" << int(Qt::Key_Enter) << pad << "" << "5" << sum;
     row("pad Delete (Num Lock off)") << "2 + 3 = 1" << int(Qt::Key_Delete) << pad << "" << ""
                                      << sum;
@@ -263,6 +269,41 @@ class KeyboardTest : public FormTest {
     QCOMPARE(f.ButtonPane->text(), QString("Pane <<"));
     QCOMPARE(TapeLines(f), QStringList{"2+3=5"});
     QCOMPARE(f.ReadOut->text(), QString("5"));
+  }
+
+  // Ctrl+Z right after "c" (Escape, or the button) brings back the display
+  // and the whole tape, once; after any other key it is too late. Escape
+  // stays "c": Escape is what closes a menu, and it cost the tape.
+  void ctrlZUndoesClear_data() {
+    QTest::addColumn<bool>("escape");  // else the "c" button
+    QTest::addColumn<int>("between");  // a key typed between; 0: none
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("tape");
+    const QStringList tape{"2+3=5", "5+3=8"};
+    QTest::newRow("Escape") << true << 0 << "1" << tape;
+    QTest::newRow("the c button") << false << 0 << "1" << tape;
+    QTest::newRow("too late") << true << int(Qt::Key_4) << "4" << QStringList();
+  }
+
+  void ctrlZUndoesClear() {
+    QFETCH(bool, escape);
+    QFETCH(int, between);
+    QFETCH(QString, display);
+    QFETCH(QStringList, tape);
+    TForm1& f = *form_;
+    ClickKeys(f, "2 + 3 = = 1");
+    if (escape) {
+      Type(f, Qt::Key_Escape);
+    } else {
+      ClickKeys(f, "c");
+    }
+    QCOMPARE(f.ReadOut->text(), QString());
+    QCOMPARE(TapeLines(f), QStringList());
+    if (between) Type(f, Qt::Key(between));
+    Type(f, Qt::Key_Z, Qt::ControlModifier);
+    Type(f, Qt::Key_Z, Qt::ControlModifier);  // once only
+    QCOMPARE(f.ReadOut->text(), display);
+    QCOMPARE(TapeLines(f), tape);
   }
 
   // Space presses the key that Tab reached, and Enter is still "=" there.

@@ -89,7 +89,13 @@ TEST(StartUpFailure, OneLineFromQtsMessages) {
       {{"Failed to create wl_display (No such file or directory)"}, nullptr,
        "cannot open the Wayland display \"wayland-0\""},  // the one Wayland tries
       {{"Could not find the Qt platform plugin \"wayland\" in \"\""}, nullptr,
-       "the Qt platform plugin \"wayland\" is not installed"},
+       "the Qt platform plugin \"wayland\" is not installed (its package is qt6-wayland)"},
+      // Qt tries X after Wayland: without an X server, Wayland's plugin is
+      // what is missing.
+      {{"Could not find the Qt platform plugin \"wayland\" in \"\"", "could not connect to display "},
+       "wayland-0", "the Qt platform plugin \"wayland\" is not installed (its package is qt6-wayland)"},
+      {{"Could not find the Qt platform plugin \"eglfs\" in \"\""}, nullptr,
+       "the Qt platform plugin \"eglfs\" is not installed"},
       {{"something else"}, nullptr, "cannot start the window system's connection"},
   };
   for (const auto& row : rows) {
@@ -107,6 +113,7 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
     const char* out;
     const char* err;
     const char* display = nullptr;
+    const char* environment = "";
   } rows[] = {
       {"--version", 0, "tobrin " TOBRIN_VERSION "\n", ""},
       {"--bogus", 2, "", "tobrin: Unknown option 'bogus'.\n"},
@@ -115,13 +122,17 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
       // reinstalling the program.
       {"", 1, "", "tobrin: cannot open the display \"\" (DISPLAY is not set)\n"},
       {"", 1, "", "tobrin: cannot open the display \":987\"\n", ":987"},
+      // In the user's language (Qt reads it from the environment alone).
+      {"-platform nosuch", 1, "",
+       "tobrin: le module de plateforme Qt \"nosuch\" n\u2019est pas install\u00e9\n", nullptr,
+       "LC_ALL=fr_FR.UTF-8 "},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments);
     const std::string err =
         testing::TemporaryDirectory() + "/tobrin-start-up-" + std::to_string(::getpid());
     const std::string display = row.display ? std::string("DISPLAY=") + row.display + " " : "";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + display +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + display + row.environment +
                                 "QT_QPA_PLATFORM=xcb " + TOBRIN_PATH + " " + row.arguments +
                                 " 2>" + err +
                                 "; echo \"[$?]\"; cat " + err + "; rm -f " + err;

@@ -25,6 +25,8 @@ namespace tobrin::testing {
 // it never became active.
 std::unique_ptr<TForm1> NewForm();
 
+// The button of a key named as in the key table ("." is the point key
+// whatever it shows), or of another caption ("Pane <<").
 QPushButton* ButtonFor(TForm1& form, const QString& caption);
 
 // Base of the Qt Test classes: a new window before each test function (and

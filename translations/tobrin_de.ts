@@ -106,6 +106,37 @@ Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drü
         <source>backspace</source>
         <translation>Rücktaste</translation>
     </message>
+    <message>
+        <source>undo clear</source>
+        <translation>Löschen rückgängig</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::StartUp</name>
+    <message>
+        <source>the Qt platform plugin &quot;wayland&quot; is not installed (its package is qt6-wayland)</source>
+        <translation>das Qt-Plattform-Plugin &quot;wayland&quot; ist nicht installiert (sein Paket ist qt6-wayland)</translation>
+    </message>
+    <message>
+        <source>the Qt platform plugin &quot;%1&quot; is not installed</source>
+        <translation>das Qt-Plattform-Plugin &quot;%1&quot; ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>cannot open the display &quot;&quot; (DISPLAY is not set)</source>
+        <translation>die Anzeige &quot;&quot; kann nicht geöffnet werden (DISPLAY ist nicht gesetzt)</translation>
+    </message>
+    <message>
+        <source>cannot open the display &quot;%1&quot;</source>
+        <translation>die Anzeige &quot;%1&quot; kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>cannot open the Wayland display &quot;%1&quot;</source>
+        <translation>die Wayland-Anzeige &quot;%1&quot; kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>cannot start the window system&apos;s connection</source>
+        <translation>die Verbindung zum Fenstersystem kann nicht hergestellt werden</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TForm1</name>
@@ -135,11 +166,15 @@ Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drü
     </message>
     <message>
         <source>Nothing pasted: %1 is not one number.</source>
-        <translation>Nichts eingefügt: %1 ist keine einzelne Zahl.</translation>
+        <translation>Nichts eingefügt: %1 ist keine Zahl.</translation>
     </message>
     <message>
         <source>&amp;Paste</source>
         <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo clear</source>
+        <translation>Löschen &amp;rückgängig</translation>
     </message>
 </context>
 <context>

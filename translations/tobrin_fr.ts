@@ -106,6 +106,37 @@ la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche cho
         <source>backspace</source>
         <translation>retour arrière</translation>
     </message>
+    <message>
+        <source>undo clear</source>
+        <translation>annuler l’effacement</translation>
+    </message>
+</context>
+<context>
+    <name>tobrin::StartUp</name>
+    <message>
+        <source>the Qt platform plugin &quot;wayland&quot; is not installed (its package is qt6-wayland)</source>
+        <translation>le module de plateforme Qt &quot;wayland&quot; n’est pas installé (son paquet est qt6-wayland)</translation>
+    </message>
+    <message>
+        <source>the Qt platform plugin &quot;%1&quot; is not installed</source>
+        <translation>le module de plateforme Qt &quot;%1&quot; n’est pas installé</translation>
+    </message>
+    <message>
+        <source>cannot open the display &quot;&quot; (DISPLAY is not set)</source>
+        <translation>impossible d’ouvrir l’affichage &quot;&quot; (DISPLAY n’est pas défini)</translation>
+    </message>
+    <message>
+        <source>cannot open the display &quot;%1&quot;</source>
+        <translation>impossible d’ouvrir l’affichage &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>cannot open the Wayland display &quot;%1&quot;</source>
+        <translation>impossible d’ouvrir l’affichage Wayland &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>cannot start the window system&apos;s connection</source>
+        <translation>impossible d’établir la connexion au système de fenêtres</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TForm1</name>
@@ -135,11 +166,15 @@ la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche cho
     </message>
     <message>
         <source>Nothing pasted: %1 is not one number.</source>
-        <translation>Rien n’a été collé&#xa0;: %1 n’est pas un nombre unique.</translation>
+        <translation>Rien n’a été collé&#xa0;: %1 n’est pas un nombre.</translation>
     </message>
     <message>
         <source>&amp;Paste</source>
         <translation>Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>&amp;Undo clear</source>
+        <translation>&amp;Annuler l’effacement</translation>
     </message>
 </context>
 <context>
