@@ -30,6 +30,7 @@
 #include <limits>
 
 #include "calculator2/key_map.h"
+#include "calculator2/text_accessible.h"
 #include "core/faults.h"
 #include "core/keys.h"
 #include "core/number_text.h"
@@ -245,7 +246,7 @@ TForm1::TForm1(char separator, QWidget* parent)
 TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
 void TForm1::CreateControls() {
-  ReadOut = new QLineEdit(this);
+  ReadOut = new ReadOnlyLineEdit(this);
   ReadOut->setObjectName("ReadOut");
   ReadOut->setAccessibleName(tr("Display"));
   ReadOut->setGeometry(4, 4, 107, 21);

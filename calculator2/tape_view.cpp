@@ -10,14 +10,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 
+#include "calculator2/text_accessible.h"
 #include "core/number_text.h"
 
 namespace tobrin {
@@ -33,22 +34,25 @@ QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// What a screen reader reads of the tape: its text, a line at a time, with
-// the offsets of Tape's text. Every query looks at the lines it needs only,
-// so reading line by line costs the same on a tape of any length.
-class TapeAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
- public:
-  explicit TapeAccessible(TapeView* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+// AT-SPI counts in int: a tape past 2^31 characters is read up to there.
+int AccessibleOffset(std::uint64_t offset) {
+  return static_cast<int>(std::min<std::uint64_t>(offset, INT_MAX));
+}
 
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
+// Text events carry the text itself: past this size (about 50,000 lines)
+// a clear or its undo is announced without it, as a new caret position.
+constexpr std::uint64_t kLongestAnnouncedText = 1 << 20;
+
+// What a screen reader reads of the tape, with the offsets of Tape's text.
+// Geometry is asked of the rows on screen only: an offset off screen has no
+// rectangle, and a point off the view no offset.
+class TapeAccessible : public TextAccessible {
+ public:
+  explicit TapeAccessible(TapeView* view) : TextAccessible(view, QAccessible::EditableText) {}
+
   QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = true;
+    QAccessible::State state = TextAccessible::state();
     state.multiLine = true;
-    state.selectableText = true;
     return state;
   }
   QString text(QAccessible::Text kind) const override {
@@ -88,88 +92,33 @@ class TapeAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   }
   int characterCount() const override { return Clamp(Tape().Size()); }
   QRect characterRect(int offset) const override {
-    const QPoint at = View()->PointAt(static_cast<std::uint64_t>(std::max(offset, 0)));
+    if (offset < 0 || offset >= characterCount()) return {};
+    const QPoint at = View()->PointAt(static_cast<std::uint64_t>(offset));
     if (at.isNull()) return {};
     const int height = View()->fontMetrics().height();
     const QPoint corner = View()->viewport()->mapToGlobal(at - QPoint(2, height / 2));
     return {corner, QSize(View()->fontMetrics().averageCharWidth(), height)};
   }
   int offsetAtPoint(const QPoint& point) const override {
-    return Clamp(View()->PositionAt(View()->viewport()->mapFromGlobal(point)));
+    const QPoint at = View()->viewport()->mapFromGlobal(point);
+    if (!View()->viewport()->rect().contains(at)) return -1;
+    return Clamp(View()->PositionAt(at));
   }
-  void scrollToSubstring(int start, int end) override {
-    View()->SetSelection(static_cast<std::uint64_t>(std::max(start, 0)),
-                         static_cast<std::uint64_t>(std::max(end, 0)));
+  void scrollToSubstring(int start, int) override {
+    View()->EnsureVisible(static_cast<std::uint64_t>(std::max(start, 0)));
   }
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
-    return {};
-  }
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                       int* end) const override {
-    return Around(offset, boundary, start, end);
-  }
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                           int* end) const override {
-    Around(offset, boundary, start, end);
-    if (*start <= 0) {
-      *start = *end = -1;
-      return {};
-    }
-    return Around(*start - 1, boundary, start, end);
-  }
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                          int* end) const override {
-    Around(offset, boundary, start, end);
-    if (*end >= characterCount()) {
-      *start = *end = -1;
-      return {};
-    }
-    return Around(*end, boundary, start, end);
+
+ protected:
+  Line LineAt(int offset) const override {
+    const std::size_t index = Tape().LineAt(static_cast<std::uint64_t>(offset));
+    if (Tape().LineCount() == 0) return {};
+    return {Clamp(Tape().LineStart(index)), Latin1(Tape().Line(index))};
   }
 
  private:
   TapeView* View() const { return static_cast<TapeView*>(widget()); }
   const tobrin::Tape& Tape() const { return View()->tape(); }
-  static int Clamp(std::uint64_t offset) {
-    return static_cast<int>(std::min<std::uint64_t>(offset, INT_MAX));
-  }
-
-  // The unit of text around `offset`: a character, a word of its line, or
-  // the line itself with its line end (a line, sentence or paragraph).
-  QString Around(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const {
-    const int count = characterCount();
-    *start = *end = -1;
-    if (boundary == QAccessible::NoBoundary) {
-      *start = 0;
-      *end = count;
-      return text(0, count);
-    }
-    if (offset < 0 || offset > count || Tape().LineCount() == 0) return {};
-    if (offset == count && offset > 0) --offset;
-    if (boundary == QAccessible::CharBoundary) {
-      *start = offset;
-      *end = std::min(offset + 1, count);
-      return text(*start, *end);
-    }
-    const std::size_t line = Tape().LineAt(static_cast<std::uint64_t>(offset));
-    const int lineStart = Clamp(Tape().LineStart(line));
-    const int lineEnd = Clamp(Tape().LineStart(line) + Tape().Line(line).size());
-    if (boundary == QAccessible::WordBoundary) {
-      const QString chars = Latin1(Tape().Line(line));
-      QTextBoundaryFinder finder(QTextBoundaryFinder::Word, chars);
-      finder.setPosition(offset - lineStart);
-      if (!finder.isAtBoundary()) finder.toPreviousBoundary();
-      const int from = std::max<qsizetype>(finder.position(), 0);
-      const int to = finder.toNextBoundary() < 0 ? chars.size() : finder.position();
-      *start = lineStart + from;
-      *end = lineStart + to;
-      return chars.mid(from, to - from);
-    }
-    *start = lineStart;
-    *end = std::min(lineEnd + 1, count);
-    return text(*start, *end);
-  }
+  static int Clamp(std::uint64_t offset) { return AccessibleOffset(offset); }
 };
 
 QAccessibleInterface* TapeAccessibleFactory(const QString& className, QObject* object) {
@@ -202,9 +151,8 @@ void TapeView::AppendLine(std::string_view line) {
   viewport()->update();
   // A screen reader hears the new line as it comes.
   if (QAccessible::isActive()) {
-    QAccessibleTextInsertEvent event(
-        this, static_cast<int>(std::min<std::uint64_t>(at, INT_MAX)),
-        (first ? QString() : QStringLiteral("\n")) + Latin1(line));
+    QAccessibleTextInsertEvent event(this, AccessibleOffset(at),
+                                     (first ? QString() : QStringLiteral("\n")) + Latin1(line));
     QAccessible::updateAccessibility(&event);
   }
 }
@@ -217,6 +165,15 @@ void TapeView::Clear() {
   topRow_ = 0;
   anchor_ = position_ = column_ = 0;
   viewport()->update();
+  if (QAccessible::isActive() && cleared_.Size() > 0) {
+    if (cleared_.Size() <= kLongestAnnouncedText) {
+      QAccessibleTextRemoveEvent event(this, 0, Latin1(cleared_.Text()));
+      QAccessible::updateAccessibility(&event);
+    } else {
+      QAccessibleTextCursorEvent event(this, 0);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
 }
 
 void TapeView::Restore() {
@@ -226,6 +183,10 @@ void TapeView::Restore() {
   topRow_ = 0;
   anchor_ = position_ = column_ = 0;
   viewport()->update();
+  if (QAccessible::isActive() && tape_.Size() > 0 && tape_.Size() <= kLongestAnnouncedText) {
+    QAccessibleTextInsertEvent event(this, 0, Latin1(tape_.Text()));
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 QString TapeView::toPlainText() const { return Latin1(tape_.Text()); }
@@ -384,14 +345,28 @@ void TapeView::EnsureVisible(std::uint64_t position) {
 }
 
 void TapeView::SetSelection(std::uint64_t anchor, std::uint64_t position) {
+  const std::uint64_t oldStart = SelectionStart();
+  const std::uint64_t oldEnd = SelectionEnd();
+  const std::uint64_t oldPosition = position_;
   anchor_ = std::min(anchor, tape_.Size());
   position_ = std::min(position, tape_.Size());
   viewport()->update();
+  if (!QAccessible::isActive()) return;
+  // A screen reader follows the caret, and reads what becomes selected.
+  if (SelectionStart() != oldStart || SelectionEnd() != oldEnd) {
+    QAccessibleTextSelectionEvent event(this, AccessibleOffset(SelectionStart()),
+                                        AccessibleOffset(SelectionEnd()));
+    event.setCursorPosition(AccessibleOffset(position_));
+    QAccessible::updateAccessibility(&event);
+  }
+  if (position_ != oldPosition) {
+    QAccessibleTextCursorEvent event(this, AccessibleOffset(position_));
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void TapeView::MoveCursor(std::uint64_t position, bool extend) {
-  position_ = std::min(position, tape_.Size());
-  if (!extend) anchor_ = position_;
+  SetSelection(extend ? anchor_ : position, position);
   EnsureVisible(position_);
 }
 
@@ -419,14 +394,18 @@ QString TapeView::CopiedText() const {
 
 std::uint64_t TapeView::PositionAt(const QPoint& point) const {
   if (tape_.LineCount() == 0) return 0;
+  // Only the rows on screen are laid out: a point above or below the view
+  // goes to its first or last row, however long the tape.
   qreal y = kMargin - topRow_ * RowHeight();
-  for (std::size_t line = topLine_; line < tape_.LineCount(); ++line) {
+  for (std::size_t line = topLine_;; ++line) {
     QTextLayout layout;
     LayoutLine(line, layout);
     const qreal height = layout.lineCount() * RowHeight();
-    if (point.y() < y + height || line + 1 == tape_.LineCount()) {
-      const int rowIndex =
-          std::clamp(static_cast<int>((point.y() - y) / RowHeight()), 0, layout.lineCount() - 1);
+    const bool lastShown = line + 1 == tape_.LineCount() || y + height >= viewport()->height();
+    if (point.y() < y + height || lastShown) {
+      const int firstRow = line == topLine_ ? topRow_ : 0;
+      const int rowIndex = std::clamp(static_cast<int>(std::floor((point.y() - y) / RowHeight())),
+                                      firstRow, layout.lineCount() - 1);
       const QTextLine row = layout.lineAt(rowIndex);
       int column = row.xToCursor(point.x() - kMargin);
       // A click past a wrapped row's end stays on that row.
@@ -437,23 +416,27 @@ std::uint64_t TapeView::PositionAt(const QPoint& point) const {
     }
     y += height;
   }
-  return tape_.Size();
 }
 
 QPoint TapeView::PointAt(std::uint64_t position) const {
-  const Row target = RowOf(position);
-  qreal y = kMargin;
-  for (std::size_t line = topLine_; line <= target.line && line < tape_.LineCount(); ++line) {
-    if (line == target.line) {
-      QTextLayout layout;
-      LayoutLine(line, layout);
-      const QTextLine row = layout.lineAt(target.row);
+  if (tape_.LineCount() == 0) return {};
+  const std::size_t target = tape_.LineAt(position);
+  if (target < topLine_) return {};
+  // Down from the top of the view, and no further than its bottom.
+  qreal y = kMargin - topRow_ * RowHeight();
+  for (std::size_t line = topLine_; line <= target && y < viewport()->height(); ++line) {
+    QTextLayout layout;
+    LayoutLine(line, layout);
+    if (line == target) {
       const int column = static_cast<int>(position - tape_.LineStart(line));
+      const QTextLine found = layout.lineForTextPosition(column);
+      const QTextLine row = found.isValid() ? found : layout.lineAt(layout.lineCount() - 1);
+      const qreal middle = y + (row.lineNumber() + 0.5) * RowHeight();
+      if (middle < 0 || middle > viewport()->height()) return {};
       const qreal x = row.cursorToX(column) + kMargin;
-      const int rowsAbove = target.row - (line == topLine_ ? topRow_ : 0);
-      return QPointF(x + 2, y + (rowsAbove + 0.5) * RowHeight()).toPoint();
+      return QPointF(x + 2, middle).toPoint();
     }
-    y += (RowCount(line) - (line == topLine_ ? topRow_ : 0)) * RowHeight();
+    y += layout.lineCount() * RowHeight();
   }
   return {};
 }
@@ -578,10 +561,8 @@ void TapeView::keyPressEvent(QKeyEvent* event) {
 void TapeView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   const std::uint64_t at = PositionAt(event->position().toPoint());
-  position_ = at;
-  if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = at;
+  SetSelection(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
   column_ = at - tape_.LineStart(tape_.LineAt(at));
-  viewport()->update();
 }
 
 void TapeView::mouseMoveEvent(QMouseEvent* event) {
@@ -590,8 +571,7 @@ void TapeView::mouseMoveEvent(QMouseEvent* event) {
   // Dragging past the top or the bottom scrolls, a row for each move.
   if (point.y() < 0) ScrollRows(-1);
   if (point.y() > viewport()->height()) ScrollRows(1);
-  position_ = PositionAt(point);
-  viewport()->update();
+  SetSelection(anchor_, PositionAt(point));
 }
 
 void TapeView::mouseDoubleClickEvent(QMouseEvent* event) {

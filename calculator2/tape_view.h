@@ -66,10 +66,14 @@ class TapeView : public QAbstractScrollArea {
   // Lays line `index` out as it is painted: rows positioned in the layout's
   // own coordinates, the first at x 0, the others at the indent.
   void LayoutLine(std::size_t index, QTextLayout& layout) const;
-  // The viewport point over the character at `position`, if it is on screen.
+  // The viewport point over the character at `position`, if it is on
+  // screen; a null point if not. Lays out the rows on screen at most.
   QPoint PointAt(std::uint64_t position) const;
-  // The position under a viewport point.
+  // The position under a viewport point; a point above or below the view
+  // is taken to its first or last row. Lays out the rows on screen at most.
   std::uint64_t PositionAt(const QPoint& point) const;
+  // Scrolls as little as brings `position` into view.
+  void EnsureVisible(std::uint64_t position);
   // The first line and row on screen.
   std::size_t TopLine() const { return topLine_; }
   int TopRow() const { return topRow_; }
@@ -106,7 +110,6 @@ class TapeView : public QAbstractScrollArea {
   // when everything above it fits).
   Row TopFor(Row bottom) const;
   void ScrollRows(int rows);
-  void EnsureVisible(std::uint64_t position);
   void MoveCursor(std::uint64_t position, bool extend);
   qreal Indent() const;
   qreal TextWidth() const;

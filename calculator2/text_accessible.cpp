@@ -1,0 +1,199 @@
+#include "calculator2/text_accessible.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace tobrin {
+
+TextAccessible::TextAccessible(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role) {}
+
+void* TextAccessible::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessible::State TextAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.readOnly = true;
+  state.selectableText = true;
+  return state;
+}
+
+QString TextAccessible::attributes(int offset, int* start, int* end) const {
+  // No character differs from another: one run, over the whole text.
+  const int count = characterCount();
+  if (offset < 0 || offset > count) {
+    *start = *end = -1;
+  } else {
+    *start = 0;
+    *end = count;
+  }
+  return {};
+}
+
+QString TextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                                     int* end) const {
+  return Around(offset, boundary, start, end);
+}
+
+QString TextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                         int* start, int* end) const {
+  Around(offset, boundary, start, end);
+  if (boundary == QAccessible::NoBoundary || *start <= 0) {
+    *start = *end = -1;
+    return {};
+  }
+  // One before the unit's start: the unit before it, across a line end too.
+  return Around(*start - 1, boundary, start, end);
+}
+
+QString TextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                        int* start, int* end) const {
+  Around(offset, boundary, start, end);
+  const int count = characterCount();
+  if (boundary == QAccessible::NoBoundary || *end < 0 || *end >= count) {
+    *start = *end = -1;
+    return {};
+  }
+  int next = *end;
+  // A word ends at its line's end: the next one starts past the line end.
+  if (boundary == QAccessible::WordBoundary) {
+    const Line line = LineAt(next);
+    if (next == line.start + line.text.size()) ++next;
+  }
+  return Around(next, boundary, start, end);
+}
+
+QString TextAccessible::Around(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                               int* end) const {
+  const int count = characterCount();
+  *start = *end = -1;
+  if (boundary == QAccessible::NoBoundary) {
+    *start = 0;
+    *end = count;
+    return text(0, count);
+  }
+  if (offset < 0 || offset > count) return {};
+  if (boundary == QAccessible::CharBoundary) {
+    *start = offset;
+    *end = std::min(offset + 1, count);
+    return text(*start, *end);
+  }
+  const Line line = LineAt(offset);
+  const int lineEnd = line.start + static_cast<int>(line.text.size());
+  if (boundary == QAccessible::WordBoundary) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line.text);
+    const int at = offset - line.start;
+    int from = 0;
+    int to = static_cast<int>(line.text.size());
+    if (at < to) {
+      finder.setPosition(at);
+      if (!finder.isAtBoundary()) finder.toPreviousBoundary();
+      from = static_cast<int>(std::max<qsizetype>(finder.position(), 0));
+      const qsizetype next = finder.toNextBoundary();
+      if (next >= 0) to = static_cast<int>(next);
+    } else if (to > 0) {
+      // At the line's end: its last word, as the word before the caret.
+      finder.toEnd();
+      from = static_cast<int>(std::max<qsizetype>(finder.toPreviousBoundary(), 0));
+    }
+    *start = line.start + from;
+    *end = line.start + to;
+    return line.text.mid(from, to - from);
+  }
+  // A line, and the sentence or paragraph it is: with its line end.
+  *start = line.start;
+  *end = std::min(lineEnd + 1, count);
+  return text(*start, *end);
+}
+
+namespace {
+
+// A read-only line edit's text: one line, its caret and its selection.
+class ReadOnlyLineEditAccessible : public TextAccessible {
+ public:
+  explicit ReadOnlyLineEditAccessible(QLineEdit* edit)
+      : TextAccessible(edit, QAccessible::EditableText) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return Edit()->text();
+    return QAccessibleWidget::text(kind);
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index == 0 && Edit()->hasSelectedText()) {
+      *start = Edit()->selectionStart();
+      *end = Edit()->selectionEnd();
+    }
+  }
+  int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override { Edit()->deselect(); }
+  void setSelection(int, int start, int end) override {
+    const int count = characterCount();
+    start = std::clamp(start, 0, count);
+    end = std::clamp(end, 0, count);
+    Edit()->setSelection(start, end - start);
+  }
+  int cursorPosition() const override { return Edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+  QString text(int start, int end) const override {
+    const QString all = Edit()->text();
+    if (end < 0 || end > all.size()) end = static_cast<int>(all.size());
+    start = std::clamp(start, 0, end);
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+  // Measured from the caret, which Qt places, so a text scrolled to show its
+  // end is measured as shown.
+  QRect characterRect(int offset) const override {
+    const QString all = Edit()->text();
+    if (offset < 0 || offset >= all.size()) return {};
+    const QFontMetricsF metrics(Edit()->font());
+    const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int caretAt = Edit()->cursorPosition();
+    const qreal x = caret.center().x() + metrics.horizontalAdvance(all.left(offset)) -
+                    metrics.horizontalAdvance(all.left(caretAt));
+    const QRectF box(x, caret.top(), metrics.horizontalAdvance(all.at(offset)), caret.height());
+    return QRect(Edit()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint at = Edit()->mapFromGlobal(point);
+    if (!Edit()->rect().contains(at)) return -1;
+    return Edit()->cursorPositionAt(at);
+  }
+  void scrollToSubstring(int, int end) override { Edit()->setCursorPosition(end); }
+
+ protected:
+  Line LineAt(int) const override { return {0, Edit()->text()}; }
+
+ private:
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+QAccessibleInterface* ReadOnlyLineEditFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(ReadOnlyLineEdit::staticMetaObject.className())) return nullptr;
+  return new ReadOnlyLineEditAccessible(static_cast<QLineEdit*>(object));
+}
+
+}  // namespace
+
+ReadOnlyLineEdit::ReadOnlyLineEdit(QWidget* parent) : QLineEdit(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(ReadOnlyLineEditFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setReadOnly(true);
+}
+
+}  // namespace tobrin
+
+// moc output compiled here rather than in a translation unit of its own,
+// which would parse the Qt headers once more.
+#include "moc_text_accessible.cpp"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QLineEdit>
+
+namespace tobrin {
+
+// What a screen reader reads of a text control, the display's or the
+// tape's: its text by characters, words and lines, with one attribute run
+// over the whole text. Every answer is computed from the one line it
+// concerns, so it costs the same on a text of any length.
+//
+// Qt's own line-edit interface gets two things wrong that a listener hears:
+// it reports each character as an attribute run that starts and ends there,
+// so Orca never reads the last character ("25" is read "2"), and it never
+// returns from the word at the end of the text, which freezes the window.
+//
+// Offsets count from 0 to characterCount(); a line's end is where its line
+// end ("\n") stands, and it belongs to the line. Units:
+//   a character: (o, o + 1); at the end of the text, an empty one;
+//   a word: as Unicode finds them within a line ("12", "+", "0.5"); at a
+//     line's end, the line's last word;
+//   a line, sentence or paragraph: a whole line with its line end.
+// Before and after step over line ends, so reading word by word goes from
+// one line to the next.
+class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  TextAccessible(QWidget* widget, QAccessible::Role role);
+
+  using QAccessibleTextInterface::text;
+  using QAccessibleWidget::text;
+
+  void* interface_cast(QAccessible::InterfaceType type) override;
+  QAccessible::State state() const override;
+
+  QString attributes(int offset, int* start, int* end) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                       int* end) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                           int* end) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                          int* end) const override;
+
+ protected:
+  // The line that holds `offset` (0 <= offset <= characterCount()): where it
+  // starts and its text without a line end.
+  struct Line {
+    int start = 0;
+    QString text;
+  };
+  virtual Line LineAt(int offset) const = 0;
+
+ private:
+  QString Around(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const;
+};
+
+// A line edit that screen readers read through TextAccessible rather than
+// Qt's own interface: a class of its own, since Qt's factory answers for
+// every QLineEdit before any factory installed later.
+class ReadOnlyLineEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit ReadOnlyLineEdit(QWidget* parent = nullptr);
+};
+
+}  // namespace tobrin
