@@ -117,6 +117,26 @@ QString SpokenName(const Key& key) {
   return QCoreApplication::translate("tobrin::Keys", spoken.c_str());
 }
 
+// A key as the user presses it, in the user's language: a character as
+// typed, a named key as Qt names it there ("Échap" for Esc in French).
+QString ShortcutText(std::string_view shortcut) {
+  const QString text = QString::fromUtf8(shortcut.data(), static_cast<qsizetype>(shortcut.size()));
+  if (text.size() <= 1) return text;
+  return QKeySequence::fromString(text, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+}
+
+// What a key's tooltip and accessible description say: its name and the
+// key that presses it ("square root, @").
+QString KeyDescription(const QString& name, const QString& shortcut) {
+  return shortcut.isEmpty() ? name : TForm1::tr("%1, %2").arg(name, shortcut);
+}
+
+void Describe(QPushButton& button, const QString& name, const QString& shortcut) {
+  button.setAccessibleName(name);
+  button.setAccessibleDescription(KeyDescription(name, shortcut));
+  button.setToolTip(KeyDescription(name, shortcut));
+}
+
 // Qt describes a plain QWidget window to assistive technology as a client
 // area ("filler"); the calculator is a window of its own, and a screen
 // reader should announce it as one, with its title.
@@ -279,7 +299,7 @@ void TForm1::CreateControls() {
       button->setText(QString::fromUtf8(key->caption.data(), static_cast<qsizetype>(key->caption.size())));
       button->setObjectName(QString::fromUtf8(key->objectName.data(),
                                               static_cast<qsizetype>(key->objectName.size())));
-      button->setAccessibleName(SpokenName(*key));
+      Describe(*button, SpokenName(*key), ShortcutText(key->shortcut));
       connect(button, &QPushButton::clicked, this, [this, op = row.operation] { Run(op); });
     } else {
       button->setObjectName("ButtonPane");
@@ -312,8 +332,17 @@ void TForm1::FormCreate() { qApp->installEventFilter(this); }
 
 void TForm1::SetSeparator(char separator) {
   calculator_.SetSeparator(separator);
-  // The key shows the mark it writes.
-  ButtonDecimal->setText(QString(QLatin1Char(separator)));
+  // The key shows the mark it writes, which is also the key to type.
+  const QString mark{QLatin1Char(separator)};
+  ButtonDecimal->setText(mark);
+  Describe(*ButtonDecimal, SpokenName(*KeyOf(&Calculator::ButtonDecimalClick)), mark);
+  // The constants are named as the numbers they enter.
+  for (const auto& [button, text] : {std::pair{ButtonPI, Calculator::PiText(separator)},
+                                     std::pair{ButtonE, Calculator::EText(separator)}}) {
+    const Key& key = *KeyOf(button == ButtonPI ? &Calculator::ButtonPIClick : &Calculator::ButtonEClick);
+    Describe(*button, tr("%1, %2").arg(SpokenName(key), QString::fromStdString(text)),
+             ShortcutText(key.shortcut));
+  }
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {
@@ -328,22 +357,25 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::ButtonPaneClick() {
-  // Only the width changes: the left and top edges stay, and the tape keeps
-  // its text, its focus and its new lines while hidden.
+  // The left and top edges stay, and the tape keeps its text and its new
+  // lines while hidden. Hidden, it is hidden for real: no tab stop, nothing
+  // to copy, nothing for a screen reader; its focus goes to the next key.
   const bool shown = ButtonPane->property("Tag").toInt() == 1;
   ButtonPane->setProperty("Tag", shown ? 0 : 1);
+  Memo1->setVisible(!shown);
   setFixedSize(shown ? kWidthWithoutTape : kWidthWithTape, kHeight);
   ShowPaneState();
 }
 
 void TForm1::ShowPaneState() {
   // The key says what it will do.
+  const QString shortcut = QKeySequence(Qt::CTRL | Qt::Key_H).toString(QKeySequence::NativeText);
   if (ButtonPane->property("Tag").toInt() == 1) {
     ButtonPane->setText(tr("Pane <<"));
-    ButtonPane->setAccessibleName(tr("Hide tape"));
+    Describe(*ButtonPane, tr("Hide tape"), shortcut);
   } else {
     ButtonPane->setText(tr("Pane >>"));
-    ButtonPane->setAccessibleName(tr("Show tape"));
+    Describe(*ButtonPane, tr("Show tape"), shortcut);
   }
 }
 

@@ -470,6 +470,13 @@ void TapeView::paintEvent(QPaintEvent*) {
     }
     y += layout.lineCount() * RowHeight();
   }
+  // The focus shows as plainly as on the keys: the caret alone is a pixel
+  // wide, lost on a projector.
+  if (hasFocus()) {
+    painter.setPen(QPen(colours.color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+  }
 }
 
 void TapeView::resizeEvent(QResizeEvent* event) {

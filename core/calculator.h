@@ -105,6 +105,9 @@ class Calculator {
   void ButtonINVClick();
   void ButtonPIClick();
   void ButtonEClick();
+  // What "pi" and "e" show, with this separator: "3,14159265358979".
+  static std::string PiText(char separator);
+  static std::string EText(char separator);
 
   // Enters a number taken from the clipboard as "pi" enters its constant: the
   // display shows it as the calculator writes numbers, an open entry for the

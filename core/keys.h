@@ -23,6 +23,10 @@ struct Key {
   Operation operation;
   std::string_view spoken;      // what a screen reader says, in English
   std::string_view objectName;  // the button's; empty: a keyboard key with no button
+  // The key that presses it: a character typed ("@", "r"), or a key as
+  // Qt's QKeySequence writes it portably ("Esc", "F9"), which the window
+  // says in the user's language. Empty: none.
+  std::string_view shortcut;
   bool HasButton() const { return !objectName.empty(); }
 };
 

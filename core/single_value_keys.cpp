@@ -67,13 +67,16 @@ std::string WithSeparator(std::string_view constant, char separator) {
 }
 }  // namespace
 
+std::string Calculator::PiText(char separator) { return WithSeparator(kPi, separator); }
+std::string Calculator::EText(char separator) { return WithSeparator(kE, separator); }
+
 void Calculator::ButtonPIClick() {
-  host_.SetDisplayText(WithSeparator(kPi, separator_));
+  host_.SetDisplayText(PiText(separator_));
   OperationKeyLast = false;
 }
 
 void Calculator::ButtonEClick() {
-  host_.SetDisplayText(WithSeparator(kE, separator_));
+  host_.SetDisplayText(EText(separator_));
   OperationKeyLast = false;
 }
 

@@ -1,18 +1,25 @@
 """Walks the running tobrin's accessible tree through AT-SPI, as a screen
 reader does: checks names and roles, presses 7 + 5 = through the action
-interface and reads the display's text. Run by e2e_accessibility.sh."""
+interface and reads the display's text; asks for the ends of the display's
+text, listens for the tape's events as keys are typed (with xdotool), opens
+the tape's menu from the keyboard and hides the tape. Run by
+e2e_accessibility.sh."""
 
 import os
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 KEYS = {str(d): str(d) for d in range(10)}
 KEYS.update({
     ".": "decimal point", "+": "plus", "-": "minus", "*": "times", "/": "divided by",
     "=": "equals", "c": "clear", "ce": "clear entry", "+/-": "change sign",
-    "sqt": "square root", "%": "percent", "inv": "reciprocal", "pi": "pi", "e": "e",
+    "sqt": "square root", "%": "percent", "inv": "reciprocal",
+    # The constants are named as the numbers they enter (in the C locale).
+    "pi": "pi, 3.14159265358979", "e": "e, 2.71828182845905",
 })
 
 # The window's title, from the program's --version (e2e_accessibility.sh).
@@ -47,6 +54,110 @@ def find_window():
                     return node
         time.sleep(0.1)
     return None
+
+
+def pump(seconds):
+    """Lets the events sent to this process arrive."""
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--delay", "40", *names], check=False)
+
+
+def click(node):
+    """Focuses a control as a click does (a focus asked over AT-SPI does not
+    always activate the window)."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + 5), str(box.y + 5), "click", "1"],
+                   check=False)
+
+
+def ends_of_the_display(display, buttons):
+    """The word and the sentence at the end of the display's text: Qt's own
+    interface never returned from them, and the window froze."""
+    for name in ("1", "2", "decimal point", "5"):
+        buttons[name].queryAction().doAction(0)
+    text = display.queryText()
+    for _ in range(50):
+        if text.characterCount >= 4:
+            break
+        time.sleep(0.1)
+    end = text.characterCount
+    check("the word at the end of the display",
+          tuple(text.getTextAtOffset(end, pyatspi.TEXT_BOUNDARY_WORD_START))[0], "12.5")
+    check("the sentence at the end of the display",
+          tuple(text.getTextAtOffset(end, pyatspi.TEXT_BOUNDARY_SENTENCE_START))[0], "12.5")
+    check("the attribute run at the last character",
+          tuple(text.getAttributeRun(end - 1, False))[1:], (0, end))
+
+
+def tape_events(tape, buttons):
+    """The tape tells of its caret and selection as keys move them, and of
+    its text as "c" takes it and Ctrl+Z brings it back."""
+    heard = []
+    def listen(event):
+        if event.source == tape:
+            heard.append((event.type, event.detail1, event.detail2))
+    kinds = ("object:text-caret-moved", "object:text-selection-changed",
+             "object:text-changed:delete", "object:text-changed:insert")
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(listen, kind)
+    click(tape)
+    pump(0.3)
+    key("ctrl+End")
+    pump(0.3)
+    heard.clear()
+    count = tape.queryText().characterCount
+    key("Up")
+    pump(0.5)
+    check("caret moved by Up", [e for e in heard if e[0] == "object:text-caret-moved"][:1],
+          [("object:text-caret-moved", 6, 0)])
+    heard.clear()
+    key("shift+Down")
+    pump(0.5)
+    check("selection changed by Shift+Down",
+          any(e[0] == "object:text-selection-changed" for e in heard), True)
+    heard.clear()
+    key("Escape")
+    pump(0.5)
+    check("text removed by Escape (c)",
+          ("object:text-changed:delete", 0, count) in heard, True)
+    heard.clear()
+    key("ctrl+z")
+    pump(0.5)
+    check("text inserted by Ctrl+Z", ("object:text-changed:insert", 0, count) in heard, True)
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(listen, kind)
+
+
+def menu_from_the_keyboard(tape):
+    """Shift+F10 opens the tape's menu, as a screen reader hears it: a menu
+    item takes the focus on Down. Escape then closes the menu and clears
+    nothing. (A menu is announced by its events: Qt lists no popup among the
+    application's windows.)"""
+    before = tape.queryText().getText(0, -1)
+    focused = []
+    def listen(event):
+        if event.detail1 and event.source is not None:
+            focused.append(event.source.getRole())
+    pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused")
+    click(tape)
+    pump(0.3)
+    key("shift+F10")
+    pump(0.3)
+    key("Down")
+    pump(0.5)
+    check("a menu item focused after Shift+F10, Down", pyatspi.ROLE_MENU_ITEM in focused, True)
+    key("Escape")
+    pump(0.3)
+    pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:focused")
+    check("the tape after the menu's Escape", tape.queryText().getText(0, -1), before)
 
 
 def main():
@@ -88,10 +199,17 @@ def main():
               ("7+5=12\n", 0, 7))
         check("the second line", tuple(tape.getTextAtOffset(9, pyatspi.TEXT_BOUNDARY_LINE_START)),
               ("12+5=17", 7, 14))
+        ends_of_the_display(texts["Display"], buttons)
+        tape_events(texts["Tape"], buttons)
+        menu_from_the_keyboard(texts["Tape"])
         buttons["Hide tape"].queryAction().doAction(0)
         time.sleep(0.3)
         names = {n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
         check("the pane key after hiding the tape", "Show tape" in names, True)
+        # Hidden for real: a screen reader finds it neither showing nor
+        # focusable where it cannot be seen.
+        state = texts["Tape"].getState()
+        check("the hidden tape is not showing", state.contains(pyatspi.STATE_SHOWING), False)
 
     for failure in failures:
         print("FAIL", failure)

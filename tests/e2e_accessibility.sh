@@ -33,7 +33,7 @@ dbus-run-session -- bash -c '
     echo "SKIP: the AT-SPI bus did not start"
     exit 77
   fi
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
+  LC_ALL=C QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
   export TOBRIN_TITLE="Tobrin v$("$tobrin" --version | awk "{print \$2}")"
   app=$!
   "$python" "$here/atspi_walk.py"

@@ -248,7 +248,7 @@ class KeyboardTest : public FormTest {
   }
 
   // A key that has the focus shows it: its pixels differ from the same key
-  // without it.
+  // without it. So does the tape, in its frame: its only sign was the caret.
   void focusIsVisible() {
     TForm1& f = *form_;
     f.ReadOut->setFocus(Qt::TabFocusReason);
@@ -256,6 +256,39 @@ class KeyboardTest : public FormTest {
     Type(f, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.Button1);
     QVERIFY(f.Button1->grab().toImage() != before);
+
+    f.ButtonPane->setFocus(Qt::TabFocusReason);
+    const QImage tape = f.Memo1->grab().toImage();
+    Type(f, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.Memo1);
+    const QImage focused = f.Memo1->grab().toImage();
+    // The top-left corner, away from the caret, changes colour.
+    const QPoint corner = f.Memo1->viewport()->mapTo(f.Memo1, QPoint(1, 1)) * focused.devicePixelRatio();
+    QVERIFY(focused.pixelColor(corner) != tape.pixelColor(corner));
+    QCOMPARE(focused.pixelColor(corner), f.Memo1->palette().color(QPalette::Highlight));
+  }
+
+  // The hidden tape is hidden for real: Tab passes it by, a tape that had
+  // the focus gives it up, and Ctrl+C then copies the display. It kept the
+  // focus and was copied from while nobody could see it.
+  void theHiddenTapeTakesNoFocus() {
+    TForm1& f = *form_;
+    ClickKeys(f, "7 + 5 =");
+    f.Memo1->setFocus(Qt::TabFocusReason);
+    f.Memo1->SelectAll();
+    Type(f, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(!f.Memo1->isVisible());
+    QVERIFY(QApplication::focusWidget() != f.Memo1);
+    for (int i = 0; i < 30; ++i) {
+      Type(f, Qt::Key_Tab);
+      QVERIFY(QApplication::focusWidget() != f.Memo1);
+    }
+    Type(f, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("12"));
+    QVERIFY(QAccessible::queryAccessibleInterface(f.Memo1)->state().invisible);
+    Type(f, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(f.Memo1->isVisible());
+    QCOMPARE(TapeLines(f), QStringList{"7+5=12"});
   }
 
   void ctrlHTogglesTheTape() {

@@ -95,7 +95,7 @@ class WindowTest : public FormTest {
       const char* caption;
       int font;
     } rows[] = {
-        {"ReadOut", "QLineEdit", "", 11},
+        {"ReadOut", "tobrin::ReadOnlyLineEdit", "", 11},
         {"Button1", "QPushButton", "1", 11},
         {"Button2", "QPushButton", "2", 11},
         {"Button3", "QPushButton", "3", 11},
@@ -377,7 +377,8 @@ class WindowTest : public FormTest {
         {"*", "times"},         {"/", "divided by"},  {"=", "equals"},
         {"c", "clear"},         {"ce", "clear entry"}, {"+/-", "change sign"},
         {"sqt", "square root"}, {"%", "percent"},      {"inv", "reciprocal"},
-        {"pi", "pi"},           {"e", "e"},            {"Pane <<", "Hide tape"}};
+        {"pi", "pi, 3.14159265358979"},  // the constants are named as numbers
+        {"e", "e, 2.71828182845905"},    {"Pane <<", "Hide tape"}};
     int buttons = 0;
     for (QPushButton* button : f.findChildren<QPushButton*>()) {
       const QString caption = button->text();
@@ -391,6 +392,19 @@ class WindowTest : public FormTest {
     const auto keys = std::count_if(tobrin::AllKeys().begin(), tobrin::AllKeys().end(),
                                     [](const tobrin::Key& key) { return key.HasButton(); });
     QCOMPARE(buttons, keys + 1);  // and the pane key
+    // Each key's description, and its tooltip, say the key that presses it.
+    const QMap<QString, QString> described{
+        {"sqt", "square root, @"},   {"c", "clear, Esc"},
+        {"=", "equals, Enter"},      {".", "decimal point, ."},
+        {"pi", "pi, 3.14159265358979, p"}, {"e", "e, 2.71828182845905"},
+        {"7", "7, 7"},               {"Pane <<", "Hide tape, Ctrl+H"}};
+    for (auto it = described.begin(); it != described.end(); ++it) {
+      QPushButton* button = ButtonFor(f, it.key());
+      QVERIFY2(button, qPrintable(it.key()));
+      QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+               it.value());
+      QCOMPARE(button->toolTip(), it.value());
+    }
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Tobrin v" TOBRIN_VERSION));

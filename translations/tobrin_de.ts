@@ -176,6 +176,10 @@ Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drü
         <source>&amp;Undo clear</source>
         <translation>Löschen &amp;rückgängig</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

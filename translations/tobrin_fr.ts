@@ -176,6 +176,10 @@ la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche cho
         <source>&amp;Undo clear</source>
         <translation>&amp;Annuler l’effacement</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
