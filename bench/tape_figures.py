@@ -3,7 +3,8 @@
 benchmark's --tape mode, on Qt's offscreen platform) and says whether each
 figure holds what the tape promises:
   - resident memory at most twice the text, and back to within 8 MiB of a
-    fresh window's after "c";
+    fresh window's once the line after "c" lets the kept tape go; "c"
+    itself within a frame;
   - "=" at every length within 1.5 times its cost on an empty tape, and at
     10^5 lines at most half of BEFORE_US, the figure of the rich-text tape
     it replaced (351 us on the 2-core CI machine);
@@ -68,9 +69,11 @@ def main(argv):
         judge(f"{n} lines: the clipboard holds the whole text ({copied} characters)",
               int(copied) >= n * float(text) * 0.99)
         judge(f"{n} lines: pane toggle {float(toggle):.1f} ms (within 16)", float(toggle) <= 16)
-    cleared = re.search(r'"c": ([\d.]+) ms; resident after it ([\d.]+) MiB', out)
-    judge(f"after \"c\": resident {float(cleared.group(2)):.1f} MiB against a fresh window's "
-          f"{fresh_mib:.1f} MiB (within 8)", float(cleared.group(2)) - fresh_mib <= 8)
+    cleared = re.search(r'"c": ([\d.]+) ms, resident ([\d.]+) MiB while it can be undone; '
+                        r'the next line ([\d.]+) ms; resident after it ([\d.]+) MiB', out)
+    judge(f"\"c\": {float(cleared.group(1)):.1f} ms (within a frame, 16)", float(cleared.group(1)) <= 16)
+    judge(f"after \"c\" and a line: resident {float(cleared.group(4)):.1f} MiB against a fresh "
+          f"window's {fresh_mib:.1f} MiB (within 8)", float(cleared.group(4)) - fresh_mib <= 8)
     return 0 if all(verdicts) else 1
 
 

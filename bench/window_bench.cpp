@@ -2,7 +2,8 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bench/tobrin_window_bench
 // runs Google Benchmark: one "=" on an empty tape and on one of 100,000
 // lines, including the queued scroll and the repaint; one digit key on an
-// entry of 0 and of 10,000 digits.
+// entry of 0 and of 10,000 digits; a screen reader's queries of the tape at
+// 10^5 and 10^7 lines, scrolled to the top and to the end.
 //   QT_QPA_PLATFORM=offscreen build/release/bench/tobrin_window_bench --tape N [N ...]
 // grows one window's tape by "=" to each N lines in turn and prints a line of
 // figures at each: the time to grow there, "=" there, select-all and copy,
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -86,6 +88,36 @@ void BM_WindowDigitOnLongEntry(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowDigitOnLongEntry)->Arg(0)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// What a screen reader asks of the tape, on a tape of range(0) lines scrolled
+// to its top (range(1) 0) or its end (1): the extents of its last 200
+// characters one by one (Qt's bridge asks so for a range), the offset at the
+// view's middle, the word and the line at the end, the attribute run.
+void BM_TapeAccessibility(benchmark::State& state) {
+  tobrin::fpu::Init();
+  tobrin::TForm1 form;
+  form.show();
+  for (long i = 0; i < state.range(0); ++i) form.Memo1->AppendLine("123456.78+9.5=123466.28");
+  if (state.range(1)) form.Memo1->ScrollToEnd();
+  QCoreApplication::processEvents();
+  QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(form.Memo1)->textInterface();
+  const int count = text.characterCount();
+  const QPoint middle = form.Memo1->viewport()->mapToGlobal(form.Memo1->viewport()->rect().center());
+  for (auto _ : state) {
+    int start = 0, end = 0;
+    for (int offset = std::max(0, count - 200); offset < count; ++offset) {
+      benchmark::DoNotOptimize(text.characterRect(offset));
+    }
+    benchmark::DoNotOptimize(text.offsetAtPoint(middle));
+    benchmark::DoNotOptimize(text.textAtOffset(count, QAccessible::WordBoundary, &start, &end));
+    benchmark::DoNotOptimize(text.textAtOffset(count, QAccessible::LineBoundary, &start, &end));
+    benchmark::DoNotOptimize(text.attributes(count, &start, &end));
+  }
+}
+BENCHMARK(BM_TapeAccessibility)
+    ->ArgsProduct({{0, 100'000, 10'000'000}, {0, 1}})
+    ->ArgNames({"lines", "at_end"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Mean seconds of one "=" with its scroll and repaint, over `count` of them.
 double TimeEquals(tobrin::TForm1& form, int count) {
@@ -165,8 +197,16 @@ int TapeFigures(const std::vector<long>& sizes) {
   const auto clearStart = Clock::now();
   form.ButtonC->click();
   QCoreApplication::processEvents();
-  std::printf("\"c\": %.1f ms; resident after it %.1f MiB, a fresh window %.1f MiB\n",
-              Since(clearStart) * 1e3, ResidentBytes() / (1 << 20), fresh / (1 << 20));
+  const double clear = Since(clearStart);
+  // "c" keeps the tape for Ctrl+Z until the next line, which lets it go.
+  const double kept = ResidentBytes();
+  const auto lineStart = Clock::now();
+  form.ButtonEquals->click();
+  QCoreApplication::processEvents();
+  std::printf("\"c\": %.1f ms, resident %.1f MiB while it can be undone; the next line %.1f ms; "
+              "resident after it %.1f MiB, a fresh window %.1f MiB\n",
+              clear * 1e3, kept / (1 << 20), Since(lineStart) * 1e3,
+              ResidentBytes() / (1 << 20), fresh / (1 << 20));
   return 0;
 }
 

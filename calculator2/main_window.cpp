@@ -23,12 +23,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include <exception>
 #include <limits>
 
+#include "calculator2/announcer.h"
 #include "calculator2/key_map.h"
 #include "calculator2/text_accessible.h"
 #include "core/faults.h"
@@ -127,8 +127,10 @@ QString ShortcutText(std::string_view shortcut) {
 
 // What a key's tooltip and accessible description say: its name and the
 // key that presses it ("square root, @").
+// A digit, whose key is its name, has none.
 QString KeyDescription(const QString& name, const QString& shortcut) {
-  return shortcut.isEmpty() ? name : TForm1::tr("%1, %2").arg(name, shortcut);
+  if (shortcut.isEmpty() || shortcut == name) return {};
+  return TForm1::tr("%1, %2").arg(name, shortcut);
 }
 
 void Describe(QPushButton& button, const QString& name, const QString& shortcut) {
@@ -318,6 +320,7 @@ void TForm1::CreateControls() {
   }
   ButtonPane->setProperty("Tag", 1);
   ShowPaneState();
+  announcer_ = new Announcer(this);
   // Tab goes from the display through the keys in the table's order to the
   // tape, rather than in creation order, which puts the tape among the keys.
   QWidget* previous = ReadOut;
@@ -380,7 +383,30 @@ void TForm1::ShowPaneState() {
 }
 
 bool TForm1::Run(Operation operation) {
-  return Report([&] { return Press(calculator_, operation); });
+  const bool faulted = Report([&] { return Press(calculator_, operation); });
+  if (!faulted && AnnouncesItsResult(operation)) AnnounceDisplay();
+  return faulted;
+}
+
+bool TForm1::AnnouncesItsResult(Operation operation) {
+  // The keys whose result the user has not just typed: a digit, the point
+  // and an operation key are heard as the key itself.
+  using C = Calculator;
+  for (const Operation quiet : {&C::Button0Click, &C::Button1Click, &C::Button2Click,
+                                &C::Button3Click, &C::Button4Click, &C::Button5Click,
+                                &C::Button6Click, &C::Button7Click, &C::Button8Click,
+                                &C::Button9Click, &C::ButtonDecimalClick, &C::ButtonAddClick,
+                                &C::ButtonSubtractClick, &C::ButtonMultiplyClick,
+                                &C::ButtonDivideClick, &C::ButtonCClick}) {
+    if (operation == quiet) return false;
+  }
+  return true;
+}
+
+void TForm1::AnnounceDisplay() {
+  // Also while the display has the focus: Orca 43 does not read a focused
+  // read-only line's new text by itself.
+  announcer_->Announce(ReadOut->text().isEmpty() ? tr("empty") : ReadOut->text());
 }
 
 QString TForm1::FaultBoxText(Fault kind) {
@@ -419,10 +445,11 @@ void TForm1::CopyToClipboard() {
 void TForm1::PasteFromClipboard() {
   const std::string text = QGuiApplication::clipboard()->text().toStdString();
   PasteResult pasted;
-  Report([&] {
+  const bool faulted = Report([&] {
     pasted = PressPaste(calculator_, text);
     return pasted.fault;
   });
+  if (!faulted && !pasted.refused) AnnounceDisplay();
   if (pasted.refused) {
     ShowBox(QMessageBox::Warning,
             tr("Nothing pasted: %1 is not one number.")
@@ -430,27 +457,27 @@ void TForm1::PasteFromClipboard() {
   }
 }
 
-// Qt's own menu entry, as Qt's translations give it; a name, so that
-// lupdate leaves it to them.
-constexpr const char* kQtCopy = "&Copy";
-
 void TForm1::ShowDisplayMenu(const QPoint& at) {
-  const std::unique_ptr<QMenu> menu(ReadOut->createStandardContextMenu());
-  QAction* paste = new QAction(tr("&Paste"), menu.get());
+  // The menu of a read-only line, made here: Qt's own disables Copy while
+  // nothing is selected, where Ctrl+C copies the whole display, and has no
+  // Paste. Without a parent, as the tape's, so that a screen reader hears
+  // its entries as the keys reach them.
+  QMenu menu;
+  QAction* copy = menu.addAction(tr("&Copy"), this, [this] {
+    const QString text = ReadOut->hasSelectedText() ? ReadOut->selectedText() : ReadOut->text();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+  });
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(!ReadOut->text().isEmpty());
+  QAction* paste = menu.addAction(tr("&Paste"), this, &TForm1::PasteFromClipboard);
   paste->setShortcut(QKeySequence::Paste);
   paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-  connect(paste, &QAction::triggered, this, &TForm1::PasteFromClipboard);
-  QAction* before = nullptr;  // after Copy, where editors keep it
-  const QList<QAction*> actions = menu->actions();
-  for (qsizetype i = 0; i + 1 < actions.size(); ++i) {
-    if (actions[i]->objectName() == QLatin1String("edit-copy") ||
-        actions[i]->text().startsWith(QLineEdit::tr(kQtCopy))) {
-      before = actions[i + 1];
-    }
-  }
-  menu->insertAction(before, paste);
-  OfferUndoClear(*menu);
-  menu->exec(ReadOut->mapToGlobal(at));
+  menu.addSeparator();
+  QAction* all = menu.addAction(tr("Select All"), ReadOut, &QLineEdit::selectAll);
+  all->setShortcut(QKeySequence::SelectAll);
+  all->setEnabled(!ReadOut->text().isEmpty());
+  OfferUndoClear(menu);
+  menu.exec(ReadOut->mapToGlobal(at));
 }
 
 void TForm1::OpenMenuFromKeyboard(QWidget& control) {

@@ -111,6 +111,10 @@ class TForm1 : public QWidget, public Host {
   // Runs one key operation, clicked or typed; a fault is shown in a box.
   // True when the key faulted.
   bool Run(Operation operation);
+  // Whether a screen reader is told the display after this key.
+  static bool AnnouncesItsResult(Operation operation);
+  // Tells a screen reader the display, wherever the focus is.
+  void AnnounceDisplay();
   // Runs a step that reports its fault (Press, PressPaste) and shows it;
   // true when it faulted.
   bool Report(const std::function<std::optional<Fault>()>& step);
@@ -131,6 +135,7 @@ class TForm1 : public QWidget, public Host {
   void ShowInDisplay(const QString& text);
 
   Calculator calculator_;
+  class Announcer* announcer_ = nullptr;
   bool iconRequested_ = false;
 };
 

@@ -136,6 +136,29 @@ def tape_events(tape, buttons):
         pyatspi.Registry.deregisterEventListener(listen, kind)
 
 
+def results_are_announced(display):
+    """After "=" and the single-value keys, whatever has the focus, the new
+    display is announced once: a notification in a status bar is shown,
+    which Orca speaks as its name alone."""
+    heard = []
+    def listen(event):
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            parent = event.source.parent
+            heard.append((event.source.name, parent.getRole() if parent else None))
+    pyatspi.Registry.registerEventListener(listen, "object:state-changed:showing")
+    for keys in (["Escape", "1", "6", "at"], ["Return"], ["p"], ["F9"]):
+        heard.clear()
+        key(*keys)
+        pump(0.5)
+        shown = display.queryText().getText(0, -1)
+        check(f"announced after {' '.join(keys)}", heard, [(shown, pyatspi.ROLE_STATUS_BAR)])
+    heard.clear()
+    key("1")  # a digit is heard as the key typed
+    pump(0.5)
+    check("announced after a digit", heard, [])
+    pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:showing")
+
+
 def menu_from_the_keyboard(tape):
     """Shift+F10 opens the tape's menu, as a screen reader hears it: a menu
     item takes the focus on Down. Escape then closes the menu and clears
@@ -202,6 +225,7 @@ def main():
         ends_of_the_display(texts["Display"], buttons)
         tape_events(texts["Tape"], buttons)
         menu_from_the_keyboard(texts["Tape"])
+        results_are_announced(texts["Display"])
         buttons["Hide tape"].queryAction().doAction(0)
         time.sleep(0.3)
         names = {n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}

@@ -200,8 +200,11 @@ class ClipboardTest : public FormTest {
     QCOMPARE(f.ReadOut->text(), QString("4"));
   }
 
+  // The display's menu pastes, and copies the whole display while nothing
+  // is selected, as Ctrl+C does (Qt's own menu had Copy disabled then).
   void theDisplaysMenuPastes() {
     TForm1& f = *form_;
+    ClickKeys(f, "7");
     QGuiApplication::clipboard()->setText("2.5");
     QStringList entries;
     QTimer::singleShot(0, [&] {
@@ -209,6 +212,7 @@ class ClipboardTest : public FormTest {
       QVERIFY(menu);
       for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) entries << action->text();
+        if (action->text() == "&Copy") QVERIFY(action->isEnabled());
       }
       for (QAction* action : menu->actions()) {
         if (action->text() == "&Paste") {

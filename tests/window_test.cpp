@@ -216,7 +216,9 @@ class WindowTest : public FormTest {
   void creationOrder() {
     QStringList names;
     for (QObject* child : form_->children()) {
-      if (child->isWidgetType()) names << child->objectName();
+      // The controls; the screen reader's announcer takes no focus.
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget && widget->focusPolicy() != Qt::NoFocus) names << widget->objectName();
     }
     QCOMPARE(names, (QStringList{"ReadOut", "Button1", "Button2", "Button3", "Button4", "Button5",
                                  "Button6", "Button7", "Button8", "Button9", "ButtonDecimal",
@@ -392,12 +394,13 @@ class WindowTest : public FormTest {
     const auto keys = std::count_if(tobrin::AllKeys().begin(), tobrin::AllKeys().end(),
                                     [](const tobrin::Key& key) { return key.HasButton(); });
     QCOMPARE(buttons, keys + 1);  // and the pane key
-    // Each key's description, and its tooltip, say the key that presses it.
+    // Each key's description, and its tooltip, say the key that presses it;
+    // a digit's is its name.
     const QMap<QString, QString> described{
         {"sqt", "square root, @"},   {"c", "clear, Esc"},
         {"=", "equals, Enter"},      {".", "decimal point, ."},
-        {"pi", "pi, 3.14159265358979, p"}, {"e", "e, 2.71828182845905"},
-        {"7", "7, 7"},               {"Pane <<", "Hide tape, Ctrl+H"}};
+        {"pi", "pi, 3.14159265358979, p"}, {"e", ""},  // e has no key
+        {"7", ""},                   {"Pane <<", "Hide tape, Ctrl+H"}};
     for (auto it = described.begin(); it != described.end(); ++it) {
       QPushButton* button = ButtonFor(f, it.key());
       QVERIFY2(button, qPrintable(it.key()));

@@ -1,0 +1,54 @@
+#include "calculator2/announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace tobrin {
+
+namespace {
+
+// The notification inside the announcer: a class of its own, so that the
+// accessibility factory can tell it apart.
+class Notice : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+};
+
+QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(Announcer::staticMetaObject.className())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+  }
+  if (className == QLatin1String(Notice::staticMetaObject.className())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent), notice_(new Notice(this)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(AnnouncerFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setFocusPolicy(Qt::NoFocus);
+  notice_->setFocusPolicy(Qt::NoFocus);
+  setGeometry(0, 0, 0, 0);
+}
+
+void Announcer::Announce(const QString& text) {
+  if (!QAccessible::isActive() || text.isEmpty()) return;
+  notice_->setAccessibleName(text);
+  QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+}  // namespace tobrin
+
+// moc output compiled here rather than in a translation unit of its own,
+// which would parse the Qt headers once more.
+#include "announcer.moc"
+#include "moc_announcer.cpp"
