@@ -38,10 +38,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
           "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
          "Qt's own options, such as -platform and -style, work as usual.\n"
          "\n"
-         "Keys: digits, + - * / = % and the decimal separator press their buttons;\n"
+         "Keys: digits, + - * / = % and the point (. or ,) press their buttons;\n"
          "Enter is =, Backspace removes the last character, Delete clears the entry\n"
-         "(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides\n"
-         "or shows the tape. Tab moves between the keys, Space presses one."));
+         "(ce), Escape clears all (c) and Ctrl+Z right after brings it back; @ is\n"
+         "sqt, r inv, F9 +/-, p pi, Ctrl+H hides or shows the tape, Shift+F10 opens\n"
+         "a menu. Tab moves between the keys, Space presses one."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({"h", "help"}, QCoreApplication::translate("tobrin::CommandLine", "Show this help and exit."));
   const QCommandLineOption version({"v", "version"}, QCoreApplication::translate("tobrin::CommandLine",

@@ -7,18 +7,20 @@
         <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
 Qt&apos;s own options, such as -platform and -style, work as usual.
 
-Keys: digits, + - * / = % and the decimal separator press their buttons;
+Keys: digits, + - * / = % and the point (. or ,) press their buttons;
 Enter is =, Backspace removes the last character, Delete clears the entry
-(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides
-or shows the tape. Tab moves between the keys, Space presses one.</source>
+(ce), Escape clears all (c) and Ctrl+Z right after brings it back; @ is
+sqt, r inv, F9 +/-, p pi, Ctrl+H hides or shows the tape, Shift+F10 opens
+a menu. Tab moves between the keys, Space presses one.</source>
         <translation>Ein kleiner Rechner mit Rechenstreifen, der immer im Vordergrund bleibt und
 exakt in 80-Bit-Gleitkommaarithmetik rechnet.
 Die Qt-eigenen Optionen wie -platform und -style funktionieren wie gewohnt.
 
-Tasten: Ziffern, + - * / = % und das Dezimaltrennzeichen drücken ihre Schaltflächen;
+Tasten: Ziffern, + - * / = % und das Komma (. oder ,) drücken ihre Schaltflächen;
 Eingabe ist =, die Rücktaste löscht das letzte Zeichen, Entf die Eingabe (ce),
-Esc alles (c); @ ist sqt, r inv, F9 +/-, p pi, Strg+H blendet den
-Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drückt eine.</translation>
+Esc alles (c), und Strg+Z gleich danach holt es zurück; @ ist sqt, r inv, F9 +/-,
+p pi, Strg+H blendet den Rechenstreifen aus und ein, Umschalt+F10 öffnet ein Menü.
+Tab wechselt zwischen den Tasten, die Leertaste drückt eine.</translation>
     </message>
     <message>
         <source>Show this help and exit.</source>
@@ -48,7 +50,7 @@ Rechenstreifen aus und ein. Tab wechselt zwischen den Tasten, die Leertaste drü
     <name>tobrin::Keys</name>
     <message>
         <source>decimal point</source>
-        <translation>Dezimaltrennzeichen</translation>
+        <translation>Komma</translation>
     </message>
     <message>
         <source>plus</source>

@@ -7,18 +7,20 @@
         <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
 Qt&apos;s own options, such as -platform and -style, work as usual.
 
-Keys: digits, + - * / = % and the decimal separator press their buttons;
+Keys: digits, + - * / = % and the point (. or ,) press their buttons;
 Enter is =, Backspace removes the last character, Delete clears the entry
-(ce), Escape clears all (c); @ is sqt, r inv, F9 +/-, p pi, Ctrl+H hides
-or shows the tape. Tab moves between the keys, Space presses one.</source>
+(ce), Escape clears all (c) and Ctrl+Z right after brings it back; @ is
+sqt, r inv, F9 +/-, p pi, Ctrl+H hides or shows the tape, Shift+F10 opens
+a menu. Tab moves between the keys, Space presses one.</source>
         <translation>Une petite calculatrice toujours au premier plan, avec sa bande, exacte en
 arithmétique étendue sur 80 bits.
 Les options propres à Qt, comme -platform et -style, fonctionnent comme d’habitude.
 
-Touches&#xa0;: les chiffres, + - * / = % et le séparateur décimal appuient sur leurs boutons&#xa0;;
+Touches&#xa0;: les chiffres, + - * / = % et la virgule (. ou ,) appuient sur leurs boutons&#xa0;;
 Entrée donne =, Retour arrière efface le dernier caractère, Suppr efface la saisie (ce),
-Échap efface tout (c)&#xa0;; @ donne sqt, r inv, F9 +/-, p pi, Ctrl+H masque ou affiche
-la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche choisie.</translation>
+Échap efface tout (c) et Ctrl+Z juste après le rétablit&#xa0;; @ donne sqt, r inv, F9 +/-,
+p pi, Ctrl+H masque ou affiche la bande, Maj+F10 ouvre un menu. Tab passe d’une touche
+à l’autre, Espace appuie sur la touche choisie.</translation>
     </message>
     <message>
         <source>Show this help and exit.</source>
@@ -48,7 +50,7 @@ la bande. Tab passe d’une touche à l’autre, Espace appuie sur la touche cho
     <name>tobrin::Keys</name>
     <message>
         <source>decimal point</source>
-        <translation>séparateur décimal</translation>
+        <translation>virgule</translation>
     </message>
     <message>
         <source>plus</source>
