@@ -126,8 +126,8 @@ QString ShortcutText(std::string_view shortcut) {
 }
 
 // What a key's tooltip and accessible description say: its name and the
-// key that presses it ("square root, @").
-// A digit, whose key is its name, has none.
+// key that presses it ("square root, @"); nothing for a digit, whose key is
+// its name.
 QString KeyDescription(const QString& name, const QString& shortcut) {
   if (shortcut.isEmpty() || shortcut == name) return {};
   return TForm1::tr("%1, %2").arg(name, shortcut);
@@ -340,12 +340,14 @@ void TForm1::SetSeparator(char separator) {
   ButtonDecimal->setText(mark);
   Describe(*ButtonDecimal, SpokenName(*KeyOf(&Calculator::ButtonDecimalClick)), mark);
   // The constants are named as the numbers they enter.
-  for (const auto& [button, text] : {std::pair{ButtonPI, Calculator::PiText(separator)},
-                                     std::pair{ButtonE, Calculator::EText(separator)}}) {
-    const Key& key = *KeyOf(button == ButtonPI ? &Calculator::ButtonPIClick : &Calculator::ButtonEClick);
-    Describe(*button, tr("%1, %2").arg(SpokenName(key), QString::fromStdString(text)),
+  const auto nameConstant = [this](QPushButton* button, Operation operation,
+                                   const std::string& value) {
+    const Key& key = *KeyOf(operation);
+    Describe(*button, tr("%1, %2").arg(SpokenName(key), QString::fromStdString(value)),
              ShortcutText(key.shortcut));
-  }
+  };
+  nameConstant(ButtonPI, &Calculator::ButtonPIClick, Calculator::PiText(separator));
+  nameConstant(ButtonE, &Calculator::ButtonEClick, Calculator::EText(separator));
 }
 
 void TForm1::paintEvent(QPaintEvent* event) {

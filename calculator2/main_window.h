@@ -21,6 +21,8 @@ class QKeyEvent;
 
 namespace tobrin {
 
+class Announcer;
+
 // The window's title: "Tobrin v" and the version written once, in project().
 inline constexpr const char* kTitle = "Tobrin v" TOBRIN_VERSION;
 
@@ -135,7 +137,7 @@ class TForm1 : public QWidget, public Host {
   void ShowInDisplay(const QString& text);
 
   Calculator calculator_;
-  class Announcer* announcer_ = nullptr;
+  Announcer* announcer_ = nullptr;
   bool iconRequested_ = false;
 };
 

@@ -161,10 +161,7 @@ void TapeView::Clear() {
   // A move: setting a long tape aside costs no more than a key.
   cleared_ = std::move(tape_);
   tape_.Clear();
-  topLine_ = 0;
-  topRow_ = 0;
-  anchor_ = position_ = column_ = 0;
-  viewport()->update();
+  ShowFromStart();
   if (QAccessible::isActive() && cleared_.Size() > 0) {
     if (cleared_.Size() <= kLongestAnnouncedText) {
       QAccessibleTextRemoveEvent event(this, 0, Latin1(cleared_.Text()));
@@ -179,14 +176,18 @@ void TapeView::Clear() {
 void TapeView::Restore() {
   tape_ = std::move(cleared_);
   cleared_.Clear();
-  topLine_ = 0;
-  topRow_ = 0;
-  anchor_ = position_ = column_ = 0;
-  viewport()->update();
+  ShowFromStart();
   if (QAccessible::isActive() && tape_.Size() > 0 && tape_.Size() <= kLongestAnnouncedText) {
     QAccessibleTextInsertEvent event(this, 0, Latin1(tape_.Text()));
     QAccessible::updateAccessibility(&event);
   }
+}
+
+void TapeView::ShowFromStart() {
+  topLine_ = 0;
+  topRow_ = 0;
+  anchor_ = position_ = column_ = 0;
+  viewport()->update();
 }
 
 QString TapeView::toPlainText() const { return Latin1(tape_.Text()); }

@@ -110,6 +110,8 @@ class TapeView : public QAbstractScrollArea {
   // when everything above it fits).
   Row TopFor(Row bottom) const;
   void ScrollRows(int rows);
+  // The view and the caret at the start, for a tape just replaced.
+  void ShowFromStart();
   void MoveCursor(std::uint64_t position, bool extend);
   qreal Indent() const;
   qreal TextWidth() const;

@@ -30,6 +30,10 @@ std::size_t BackspacedLength(std::string_view entry) {
   }
 }
 
+bool HasPoint(std::string_view entry, char separator) {
+  return entry.find_first_of(std::string{'.', separator}) != std::string_view::npos;
+}
+
 }  // namespace
 
 void Calculator::Digit(char digit) {
@@ -61,7 +65,9 @@ void Calculator::ButtonDecimalClick() {
   if (ResultShown) {
     host_.SetDisplayText(std::string{'0', separator_});
     ResultShown = false;
-  } else if (!PointEntered) {
+  } else if (!PointEntered && !HasPoint(host_.DisplayText(), separator_)) {
+    // A single-value key's result may hold a point already: a second one
+    // would end the number there, and the digits after it would be lost.
     host_.AppendDisplayText(std::string_view(&separator_, 1));
   }
   OperandCaptured = false;
@@ -169,10 +175,7 @@ void Calculator::Backspace() {
   const std::string entry = host_.DisplayText();
   const std::size_t kept = BackspacedLength(entry);
   if (kept == entry.size()) return;
-  const std::string_view removed = std::string_view(entry).substr(kept);
-  if (removed.find_first_of(std::string{'.', separator_}) != std::string_view::npos) {
-    PointEntered = false;
-  }
+  if (HasPoint(std::string_view(entry).substr(kept), separator_)) PointEntered = false;
   host_.SetDisplayText(std::string_view(entry).substr(0, kept));
 }
 

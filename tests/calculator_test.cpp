@@ -198,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
     Run{"2 +/- sqt", "-2", {}, {{2, kInvalid}}},
     Run{"1 0{49} +/- sqt", "-1E49", {}, {{51, kInvalid}}},
     Run{"2 sqt 5", "1.41421356237315", {}},        // the root stays an open entry
+    // ... with its point: "." adds no second one, which hid the digits after it
+    Run{"2 sqt . 5", "1.41421356237315", {}},      // (was "1.4142135623731.5")
     Run{"1 + 1 = sqt 5", "5", {"1+1=2"}},          // unless a result was shown
     Run{"5 0 %", "0.5", {}},
     Run{"5 0 % + 1 =", "1.5", {"0.5+1=1.5"}},
