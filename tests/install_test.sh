@@ -70,6 +70,8 @@ else
     for dep in libqt6widgets6 libc6 fonts-liberation2 libqt6svg6; do
       check "depends on $dep" grep -q "$dep" <<<"$depends"
     done
+    # Native Wayland, where a desktop has no X server, needs Qt's plugin.
+    check "recommends qt6-wayland" grep -q qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)"
     check "section math" test "$(dpkg-deb -f "$deb" Section)" = math
     check "priority optional" test "$(dpkg-deb -f "$deb" Priority)" = optional
     # Pedantic, nothing but the first upload's closing no bug report.
