@@ -297,7 +297,13 @@ void TForm1::CreateControls() {
               [this](QMenu* menu) { OfferUndoClear(*menu); });
     }
     QPushButton* button = new KeyButton(this);
-    if (const Key* key = row.operation ? KeyOf(row.operation) : nullptr) {
+    const Key* key = row.operation ? KeyOf(row.operation) : nullptr;
+    // Every row but the pane key's presses a key of the table; any other
+    // would be a button with no name, caption or meaning.
+    if (row.operation ? !key : row.button != &TForm1::ButtonPane) {
+      qFatal("tobrin: a row of the window's layout presses no key of the key table");
+    }
+    if (key) {
       button->setText(QString::fromUtf8(key->caption.data(), static_cast<qsizetype>(key->caption.size())));
       button->setObjectName(QString::fromUtf8(key->objectName.data(),
                                               static_cast<qsizetype>(key->objectName.size())));
