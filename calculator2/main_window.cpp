@@ -418,9 +418,7 @@ void TForm1::AnnounceDisplay() {
 }
 
 QString TForm1::FaultBoxText(Fault kind) {
-  // The message in the user's language, with the box's full stop.
-  const QString message = QCoreApplication::translate("tobrin::Faults", FaultMessage(kind));
-  return QString::fromStdString(FaultText(message.toStdString()));
+  return QCoreApplication::translate("tobrin::Faults", FaultSentence(kind));
 }
 
 bool TForm1::Report(const std::function<std::optional<Fault>()>& step) {

@@ -12,13 +12,25 @@ namespace tobrin {
 const char* FaultMessage(Fault kind) {
   switch (kind) {
     case Fault::kOverflow:
-      return QT_TRANSLATE_NOOP("tobrin::Faults", "Floating point overflow");
+      return "Floating point overflow";
     case Fault::kInvalidOperation:
-      return QT_TRANSLATE_NOOP("tobrin::Faults", "Invalid floating point operation");
+      return "Invalid floating point operation";
     case Fault::kDivisionByZero:
       break;
   }
-  return QT_TRANSLATE_NOOP("tobrin::Faults", "Floating point division by zero");
+  return "Floating point division by zero";
+}
+
+const char* FaultSentence(Fault kind) {
+  switch (kind) {
+    case Fault::kOverflow:
+      return QT_TRANSLATE_NOOP("tobrin::Faults", "Floating point overflow.");
+    case Fault::kInvalidOperation:
+      return QT_TRANSLATE_NOOP("tobrin::Faults", "Invalid floating point operation.");
+    case Fault::kDivisionByZero:
+      break;
+  }
+  return QT_TRANSLATE_NOOP("tobrin::Faults", "Floating point division by zero.");
 }
 
 std::string FaultText(const std::string& message) {
@@ -28,7 +40,7 @@ std::string FaultText(const std::string& message) {
   return message;
 }
 
-std::string FaultText(Fault kind) { return FaultText(std::string(FaultMessage(kind))); }
+std::string FaultText(Fault kind) { return FaultSentence(kind); }
 
 Fault RecoverFrom(const EMathError& fault) {
   fpu::Init();

@@ -16,10 +16,14 @@ enum class Fault {
   kDivisionByZero,    // "=" and "inv" with a zero divisor, tested before dividing
 };
 
-// A fault's message in English: "Floating point overflow". The one place of
-// each wording: the exceptions carry it, tobrin-keys prints it, and the
-// window's translations start from it (context "tobrin::Faults").
+// A fault's message in English, as the exceptions carry it: "Floating point
+// overflow".
 const char* FaultMessage(Fault kind);
+
+// The sentence a fault's box shows, its full stop included, so that a
+// translation owns its punctuation (context "tobrin::Faults"):
+// "Floating point overflow.". The message with FaultText's full stop.
+const char* FaultSentence(Fault kind);
 
 // The fault family the calculator raises, one class a kind: EOverflow,
 // EInvalidOp and EZeroDivide. Underflow is gradual and silent, and raises

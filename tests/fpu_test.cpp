@@ -80,6 +80,8 @@ TEST(Faults, KindsFamilyAndEnglishWording) {
     EXPECT_EQ(row.fault.kind(), row.kind);
     EXPECT_STREQ(row.fault.what(), row.message);
     EXPECT_EQ(FaultText(row.kind), row.text);
+    // The translatable sentence is the message with the box's full stop.
+    EXPECT_EQ(FaultText(std::string(FaultMessage(row.kind))), FaultSentence(row.kind));
     EXPECT_NE(dynamic_cast<const EExternal*>(&row.fault), nullptr);
     EXPECT_NE(dynamic_cast<const Exception*>(&row.fault), nullptr);
   }

@@ -34,16 +34,16 @@ Tab wechselt zwischen den Tasten, die Leertaste drückt eine.</translation>
 <context>
     <name>tobrin::Faults</name>
     <message>
-        <source>Floating point overflow</source>
-        <translation>Gleitkommaüberlauf</translation>
+        <source>Floating point overflow.</source>
+        <translation>Gleitkommaüberlauf.</translation>
     </message>
     <message>
-        <source>Invalid floating point operation</source>
-        <translation>Ungültige Gleitkommaoperation</translation>
+        <source>Invalid floating point operation.</source>
+        <translation>Ungültige Gleitkommaoperation.</translation>
     </message>
     <message>
-        <source>Floating point division by zero</source>
-        <translation>Gleitkommadivision durch null</translation>
+        <source>Floating point division by zero.</source>
+        <translation>Gleitkommadivision durch null.</translation>
     </message>
 </context>
 <context>

@@ -34,16 +34,16 @@ p pi, Ctrl+H masque ou affiche la bande, Maj+F10 ouvre un menu. Tab passe d’un
 <context>
     <name>tobrin::Faults</name>
     <message>
-        <source>Floating point overflow</source>
-        <translation>Dépassement de capacité en virgule flottante</translation>
+        <source>Floating point overflow.</source>
+        <translation>Dépassement de capacité en virgule flottante.</translation>
     </message>
     <message>
-        <source>Invalid floating point operation</source>
-        <translation>Opération en virgule flottante non valide</translation>
+        <source>Invalid floating point operation.</source>
+        <translation>Opération en virgule flottante non valide.</translation>
     </message>
     <message>
-        <source>Floating point division by zero</source>
-        <translation>Division par zéro en virgule flottante</translation>
+        <source>Floating point division by zero.</source>
+        <translation>Division par zéro en virgule flottante.</translation>
     </message>
 </context>
 <context>
