@@ -60,8 +60,8 @@ app_env=()  # more environment for the program: a locale
 # (Re)starts the program, so that it reads the server's current layout.
 # A connection made while the server is still closing the program just
 # ended is now and then refused (about one start in forty here); the program
-# then ends at once with "cannot open the display", and only then is it
-# started again.
+# then ends at once with status 1 ("cannot open the display"), and only then
+# is it started again.
 start_app() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
   window=""
@@ -77,9 +77,12 @@ start_app() {
       sleep 0.05
     done
     kill -0 "$app" 2>/dev/null && break
-    wait "$app" 2>/dev/null
+    # Status 1: the display could not be opened (said in the locale's
+    # language, so the status is what is read).
+    local status=0
+    wait "$app" 2>/dev/null || status=$?
     app=""
-    grep -q '^tobrin: cannot open the display' "$errors" || break
+    [ "$status" -eq 1 ] || break
     sleep 0.2
   done
   if [ -z "$window" ]; then echo "the window did not appear:"; cat "$errors"; exit 1; fi
