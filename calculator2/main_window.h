@@ -28,7 +28,8 @@ inline constexpr const char* kTitle = "Tobrin v" TOBRIN_VERSION;
 
 // The calculator's one window: a display, 25 small keys and the tape. It is
 // the engine's host and only forwards: every key, clicked, typed or sent by
-// the Enter filter, runs through Run(), the one place that catches faults.
+// the Enter filter, runs through Run(), and every fault of a key or a paste
+// is caught in Report(), the one place that shows one.
 class TForm1 : public QWidget, public Host {
   Q_OBJECT
 

@@ -17,7 +17,9 @@ using Operation = void (Calculator::*)();
 // its buttons from it (the window's own rows say only where each sits and
 // its font), tobrin-keys and the fuzz seeds name keys by caption, and the
 // tests loop over it. Adding a key is a row here, a cell in the window's
-// layout and its operation.
+// layout, its operation and its spoken name's translations; the key lists
+// of the README, the manual pages and both --help texts are written out by
+// hand and must be told too.
 struct Key {
   std::string_view caption;  // UTF-8, as on the button; tobrin-keys' name for it
   Operation operation;

@@ -43,10 +43,12 @@ struct TextSpan {
 };
 TextSpan NumberAt(std::string_view text, std::size_t position);
 
-// How many significant digits the calculator shows. Every place built for
-// this count checks it with a static_assert, so a change fails to compile
-// there: the digit split and the rounding in number_format.cpp, the pi and e
-// texts, the display's room in the window.
+// How many significant digits the calculator shows. Every place in the
+// program built for this count checks it with a static_assert, so a change
+// fails to compile there: the digit split and the rounding in
+// number_format.cpp, the pi and e texts, the display's room in the window.
+// The tests' step-by-step oracle (conversion_paths_test.cpp) and exact model
+// (reference_model.py) are written for 15 digits and do not check it.
 inline constexpr int kShownDigits = 15;
 // The longest text FormatNumber writes: a sign, the digits, the separator,
 // "E-" and the four digits of an exponent down to -4951.

@@ -15,7 +15,8 @@ namespace tobrin {
 // calculator left open for a year collects millions of lines, so nothing
 // here grows faster than the text, appending never moves what is already
 // held (no pause to copy a long tape when a vector doubles), and Clear gives
-// the memory back to the system.
+// the memory back to the system (with glibc, which otherwise keeps freed
+// blocks for the process).
 //
 // Positions are offsets into the tape's text as it reads and copies: the
 // lines joined by "\n", with no line end after the last.
@@ -27,7 +28,8 @@ class Tape {
 
   std::size_t LineCount() const { return starts_.size(); }
   std::string_view Line(std::size_t index) const;
-  // Where line `index` starts in the text; Size() + 1 for index LineCount().
+  // Where line `index` starts in the text; for index LineCount(), Size() + 1
+  // (where a next line would start), or 0 on an empty tape.
   std::uint64_t LineStart(std::size_t index) const;
   // The line that holds `position` (a line's end, where its "\n" stands, is
   // in the line); the last line for positions past the end. 0 when empty.
