@@ -248,8 +248,9 @@ int FormatInto(char* out, Extended v, char separator) {
       *o++ = '-';
       shown = -shown;
     }
-    // |shown| <= 4932: at most four digits.
+    // From -4951 (the least subnormal) to 4932: at most four digits.
     const auto a = static_cast<std::uint32_t>(shown);
+    assert(a <= 4951);
     if (a >= 1000) {
       WritePair(o, a / 100);
       WritePair(o + 2, a % 100);

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -49,6 +50,7 @@ bool EightDigits(std::uint64_t word) {
 // value, and returns where they stop. Callers pass at most 19 digits, which
 // always fit.
 const char* GatherDigits(const char* p, const char* end, std::uint64_t& value) {
+  assert(end - p <= 19 && "19 digits fit in 64 bits; 20 may not");
   std::uint64_t v = value;
   while (end - p >= 8) {
     std::uint64_t word;
@@ -184,6 +186,7 @@ Extended ParseNumber(std::string_view text, char separator) {
   // cannot overflow. Only a longer mantissa or a larger scale needs the
   // flags read.
   constexpr std::int64_t kSafeScale = 4913;
+  static_assert(19 + kSafeScale <= 4932, "10^19 * 10^kSafeScale must stay below 1.19E4932");
   const std::int64_t scale = exponent + fraction;
   if (scale < 0 && scale > -32) {
     // A fraction such as "0.5": one division, the commonest scaling.

@@ -1,6 +1,7 @@
 #include "core/tape.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #if defined(__GLIBC__)
@@ -36,6 +37,7 @@ void Tape::Clear() {
 }
 
 const Tape::Block& Tape::BlockOf(std::size_t line) const {
+  assert(line < LineCount() && "an empty tape has no block to look in");
   const auto after = std::upper_bound(
       blocks_.begin(), blocks_.end(), line,
       [](std::size_t l, const Block& block) { return l < block.firstLine; });

@@ -92,6 +92,17 @@ TEST_F(ParseNumberTest, OverflowIsTheOnlyFault) {
   }
 }
 
+// Up to the safe scale, a mantissa of 19 digits is scaled without looking
+// for overflow; one past it, the same mantissa overflows and must be found.
+TEST_F(ParseNumberTest, BothSidesOfTheSafeScale) {
+  const std::string nines = Repeat('9', 19);
+  const Extended below = ParseNumber(nines + "E4913");  // 9.99...E4931
+  EXPECT_GT(below, ParseNumber("9E4931"));
+  EXPECT_LT(below, ParseNumber("1E4932"));
+  EXPECT_THROW(ParseNumber(nines + "E4914"), EOverflow);  // 9.99...E4932
+  fpu::Init();
+}
+
 struct OutsideRow {
   std::string text;
   std::string sameAs;  // a text in the grammar with the value expected
