@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "calculator2/key_names.h"
+#include "core/keys.h"
 #include "core/version.h"
 
 #include <QCommandLineParser>
@@ -7,6 +9,8 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -26,6 +30,41 @@ const char* const kQtOptionsWithValue[] = {
 };
 const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+// The key table's keys as the keyboard presses them, in the user's
+// language: those typed as they read on one line, then one line for each
+// of the others (Enter, =, equals).
+QString KeysHelp() {
+  QStringList typed;
+  QList<std::array<QString, 3>> others;
+  qsizetype width = 0;
+  for (const Key& key : AllKeys()) {
+    const QString caption = QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
+    if (key.shortcut == key.caption) {
+      const bool digit = caption.size() == 1 && caption.at(0).isDigit();
+      if (!digit) {
+        typed << caption;
+      } else if (!typed.contains("0-9")) {
+        typed << "0-9";
+      }
+      continue;
+    }
+    const QString shortcut = key.shortcut.empty()
+                                 ? QCoreApplication::translate("tobrin::CommandLine", "(no key)")
+                                 : ShortcutText(key.shortcut);
+    width = std::max(width, shortcut.size());
+    // A key with no button (Backspace) has no caption to show.
+    others.push_back({shortcut, key.HasButton() ? caption : QString(), SpokenName(key)});
+  }
+  QString text = QCoreApplication::translate(
+                     "tobrin::CommandLine",
+                     "Keys: %1 are typed as they read (the point also as , or .).")
+                     .arg(typed.join(' ')) + "\n";
+  for (const auto& [shortcut, caption, spoken] : others) {
+    text += QString("  %1  %2  %3\n").arg(shortcut, -static_cast<int>(width)).arg(caption, -4).arg(spoken);
+  }
+  return text;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -36,13 +75,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QCoreApplication::translate(
           "tobrin::CommandLine",
           "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
-         "Qt's own options, such as -platform and -style, work as usual.\n"
-         "\n"
-         "Keys: digits, + - * / = % and the point (. or ,) press their buttons;\n"
-         "Enter is =, Backspace removes the last character, Delete clears the entry\n"
-         "(ce), Escape clears all (c) and Ctrl+Z right after brings it back; @ is\n"
-         "sqt, r inv, F9 +/-, p pi, Ctrl+H hides or shows the tape, Shift+F10 opens\n"
-         "a menu. Tab moves between the keys, Space presses one."));
+          "Qt's own options, such as -platform and -style, work as usual.") +
+      "\n\n" + KeysHelp() +
+      QCoreApplication::translate(
+          "tobrin::CommandLine",
+          "Ctrl+Z right after c brings back what it cleared, Ctrl+H hides or shows\n"
+          "the tape, Shift+F10 opens a menu. Tab moves between the keys, Space\n"
+          "presses one."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({"h", "help"}, QCoreApplication::translate("tobrin::CommandLine", "Show this help and exit."));
   const QCommandLineOption version({"v", "version"}, QCoreApplication::translate("tobrin::CommandLine",

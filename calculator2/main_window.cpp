@@ -30,6 +30,7 @@
 
 #include "calculator2/announcer.h"
 #include "calculator2/key_map.h"
+#include "calculator2/key_names.h"
 #include "calculator2/text_accessible.h"
 #include "core/faults.h"
 #include "core/keys.h"
@@ -40,19 +41,11 @@ namespace tobrin {
 
 namespace {
 
-// The layout, in logical pixels (96-dpi pixels). Keys sit on a 16-pixel grid
-// and overlap their neighbours by a pixel or more, as drawn. A row says where
-// a key sits and its font; its caption, spoken name and object name come
-// from the core's key table, found by the operation the button runs.
-struct ButtonRow {
-  QPushButton* TForm1::*button;  // the named member it fills; nullptr: none
-  Operation operation;  // nullptr: the pane button
-  QRect geometry;
-  int fontPixels;  // 0: the form's font
-};
-
+using ButtonRow = TForm1::ButtonRow;
 using C = Calculator;
 
+// Keys sit on a 16-pixel grid and overlap their neighbours by a pixel or
+// more, as drawn.
 const ButtonRow kButtons[] = {
     {&TForm1::Button1, &C::Button1Click, {4, 36, 19, 17}, 0},
     {&TForm1::Button2, &C::Button2Click, {20, 36, 19, 17}, 0},
@@ -108,21 +101,6 @@ const char* const kAppId = "org.tobrin.Tobrin";
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// What a screen reader says for a key: its spoken name in the user's
-// language; a digit's is the digit.
-QString SpokenName(const Key& key) {
-  const std::string spoken(key.spoken);
-  return QCoreApplication::translate("tobrin::Keys", spoken.c_str());
-}
-
-// A key as the user presses it, in the user's language: a character as
-// typed, a named key as Qt names it there ("Échap" for Esc in French).
-QString ShortcutText(std::string_view shortcut) {
-  const QString text = QString::fromUtf8(shortcut.data(), static_cast<qsizetype>(shortcut.size()));
-  if (text.size() <= 1) return text;
-  return QKeySequence::fromString(text, QKeySequence::PortableText).toString(QKeySequence::NativeText);
 }
 
 // What a key's tooltip and accessible description say: its name and the
@@ -266,6 +244,8 @@ TForm1::TForm1(char separator, QWidget* parent)
 }
 
 TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+std::span<const TForm1::ButtonRow> TForm1::Layout() { return kButtons; }
 
 void TForm1::CreateControls() {
   ReadOut = new ReadOnlyLineEdit(this);

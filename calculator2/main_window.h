@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,7 +28,7 @@ class Announcer;
 // The window's title: "Tobrin v" and the version written once, in project().
 inline constexpr const char* kTitle = "Tobrin v" TOBRIN_VERSION;
 
-// The calculator's one window: a display, 25 small keys and the tape. It is
+// The calculator's one window: a display, the key table's keys and the tape. It is
 // the engine's host and only forwards: every key, clicked, typed or sent by
 // the Enter filter, runs through Run(), and every fault of a key or a paste
 // is caught in Report(), the one place that shows one.
@@ -70,6 +72,18 @@ class TForm1 : public QWidget, public Host {
   QPushButton* ButtonPI = nullptr;
   QPushButton* ButtonE = nullptr;
   QPushButton* ButtonPane = nullptr;
+
+  // The keys' layout, in logical pixels (96-dpi pixels), in creation and
+  // Tab order; the tape is created before "pi". A row says where a key sits
+  // and its font; its caption, spoken name and object name come from the
+  // core's key table, found by the operation the button runs.
+  struct ButtonRow {
+    QPushButton* TForm1::*button;  // the named member it fills; nullptr: none
+    Operation operation;           // nullptr: the pane button
+    QRect geometry;
+    int fontPixels;  // 0: the form's font
+  };
+  static std::span<const ButtonRow> Layout();
 
   // A calculator button's click runs its engine operation (the core's key
   // table, core/keys.h) through Run(); this is the one other button.

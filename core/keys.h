@@ -15,11 +15,12 @@ using Operation = void (Calculator::*)();
 
 // A calculator key. This table is the one list of keys: the window builds
 // its buttons from it (the window's own rows say only where each sits and
-// its font), tobrin-keys and the fuzz seeds name keys by caption, and the
-// tests loop over it. Adding a key is a row here, a cell in the window's
-// layout, its operation and its spoken name's translations; the key lists
-// of the README, the manual pages and both --help texts are written out by
-// hand and must be told too.
+// its font), tobrin-keys and the fuzz seeds name keys by caption, both
+// --help texts list it, and the tests loop over it. Adding a key is a row
+// here, its operation, a cell in the window's layout and its spoken name's
+// translations; then scripts/key_lists.py --write brings the README's, the
+// manual pages' and the fuzz dictionary's lists up to date (a test fails
+// until it has, or while docs/rules.md has no rule for the key).
 struct Key {
   std::string_view caption;  // UTF-8, as on the button; tobrin-keys' name for it
   Operation operation;

@@ -5,6 +5,7 @@ text, listens for the tape's events as keys are typed (with xdotool), opens
 the tape's menu from the keyboard and hides the tape. Run by
 e2e_accessibility.sh."""
 
+import json
 import os
 import subprocess
 import sys
@@ -13,14 +14,13 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-KEYS = {str(d): str(d) for d in range(10)}
-KEYS.update({
-    ".": "decimal point", "+": "plus", "-": "minus", "*": "times", "/": "divided by",
-    "=": "equals", "c": "clear", "ce": "clear entry", "+/-": "change sign",
-    "sqt": "square root", "%": "percent", "inv": "reciprocal",
-    # The constants are named as the numbers they enter (in the C locale).
-    "pi": "pi, 3.14159265358979", "e": "e, 2.71828182845905",
-})
+# The key table's buttons, caption -> spoken name (tobrin-key-lists json,
+# written by e2e_accessibility.sh); the constants are named as the numbers
+# they enter (in the C locale).
+with open(os.environ["TOBRIN_KEY_TABLE"], encoding="utf-8") as table:
+    KEYS = {key["caption"]: key["spoken"] for key in json.load(table) if key["object"]}
+KEYS["pi"] += ", 3.14159265358979"
+KEYS["e"] += ", 2.71828182845905"
 
 # The window's title, from the program's --version (e2e_accessibility.sh).
 TITLE = os.environ["TOBRIN_TITLE"]

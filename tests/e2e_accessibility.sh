@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program under Xvfb with an AT-SPI bus: a screen reader's view of
 # it, walked by atspi_walk.py. Exits 77 (skipped) when the bus cannot start.
-# Usage: e2e_accessibility.sh PATH/TO/tobrin
+# Usage: e2e_accessibility.sh PATH/TO/tobrin PATH/TO/tobrin-key-lists
 set -uo pipefail
 tobrin=$1
+key_lists=$2
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3  # Debian's, which has the AT-SPI bindings
@@ -15,7 +16,10 @@ if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null ||
 fi
 
 . "$here/xvfb.sh"
-trap stop_xvfb EXIT
+table=$(mktemp "${TMPDIR:-/tmp}/tobrin-keys-XXXXXX.json") || exit 1
+trap 'stop_xvfb; rm -f "$table"' EXIT
+"$key_lists" json >"$table" || exit 1
+export TOBRIN_KEY_TABLE=$table
 start_xvfb || exit 1
 
 # Not exec: the trap has to outlive the session to end the server.

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "calculator2/key_map.h"
+#include "core/keys.h"
+#include "core/text_host.h"
 #include "tests/window_fixture.h"
 
 using tobrin::TForm1;
@@ -224,22 +226,67 @@ class KeyboardTest : public FormTest {
     }
   }
 
+  // The key that the key table names as each key's shortcut (what its
+  // tooltip and description tell the user) presses that key: the table and
+  // the key map cannot drift apart. Typed after "2 + 5 6" (after a "c" for
+  // undo) and followed by "2 =", every key leaves a display and tape of its
+  // own, which must be what the engine gives for the same keys.
+  void tableShortcutsPressTheirKeys() {
+    const auto engineRun = [](const std::string& run) {
+      tobrin::TextHost host;
+      tobrin::Calculator engine(host, '.');
+      for (const std::string& name : Keys(run)) tobrin::Press(engine, tobrin::FindKey(name)->operation);
+      return host;
+    };
+    for (const tobrin::Key& key : tobrin::AllKeys()) {
+      if (key.shortcut.empty()) continue;
+      const std::string caption(key.caption);
+      const std::string before =
+          key.operation == &tobrin::Calculator::UndoClear ? "2 + 5 6 c" : "2 + 5 6";
+      const tobrin::TextHost host = engineRun(before + " " + caption + " 2 =");
+      const tobrin::TextHost without = engineRun(before + " 2 =");
+      // Else a shortcut that pressed nothing would pass.
+      QVERIFY2(host.display != without.display || host.tape != without.tape, caption.c_str());
+
+      form_ = NewForm();
+      QVERIFY(form_);
+      ClickKeys(*form_, before);
+      const QString shortcut = QString::fromUtf8(key.shortcut.data(), qsizetype(key.shortcut.size()));
+      const QKeyCombination combination =
+          QKeySequence::fromString(shortcut, QKeySequence::PortableText)[0];
+      // A typed character comes with the Shift that types it, as on a US keyboard.
+      Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+      if (shortcut.size() == 1 && QString("~!@#$%^&*()_+{}|:\"<>?").contains(shortcut)) {
+        modifiers |= Qt::ShiftModifier;
+      }
+      Type(*form_, combination.key(), modifiers);
+      ClickKeys(*form_, "2 =");
+      QVERIFY2(form_->ReadOut->text().toStdString() == host.display,
+               qPrintable(QString::fromStdString(caption + ": " + host.display + " wanted, got ") +
+                          form_->ReadOut->text()));
+      QStringList tape;
+      for (const std::string& line : host.tape) tape << QString::fromStdString(line);
+      QCOMPARE(TapeLines(*form_), tape);
+    }
+  }
+
   // Tab and Shift+Tab reach every control: the display, the keys in their
   // table's order, the tape, and round again. Nothing was a tab stop.
   void tabReachesEveryControl() {
     TForm1& f = *form_;
     f.ReadOut->setFocus(Qt::TabFocusReason);
+    // The controls in creation order, but the tape after the keys.
+    QStringList expected;
+    for (const Control& control : ControlsInCreationOrder()) {
+      if (control.objectName != "Memo1") expected << control.objectName;
+    }
+    expected << "Memo1" << "ReadOut";
     QStringList order{f.ReadOut->objectName()};
-    for (int i = 0; i < 27; ++i) {
+    while (order.size() < expected.size()) {
       Type(f, Qt::Key_Tab);
       order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{"ReadOut", "Button1", "Button2", "Button3", "Button4", "Button5",
-                                 "Button6", "Button7", "Button8", "Button9", "ButtonDecimal",
-                                 "Button0", "ButtonAdd", "ButtonSubtract", "ButtonMultiply",
-                                 "ButtonDivide", "ButtonEquals", "ButtonC", "ButtonCE",
-                                 "ButtonPlusMinus", "ButtonSQRT", "ButtonPercent", "ButtonINV",
-                                 "ButtonPI", "ButtonE", "ButtonPane", "Memo1", "ReadOut"}));
+    QCOMPARE(order, expected);
     Type(f, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), f.Memo1);
     Type(f, Qt::Key_Backtab, Qt::ShiftModifier);

@@ -6,12 +6,17 @@
 #include "core/version.h"
 #include <unistd.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "calculator2/key_names.h"
+#include "core/keys.h"
 #include "tests/test_environment.h"
 
 namespace tobrin {
@@ -46,6 +51,34 @@ TEST(CommandLine, Table) {
     EXPECT_EQ(command.action, row.action);
     EXPECT_TRUE(command.text.starts_with(row.text)) << command.text;
     EXPECT_EQ(command.platformChosen, row.platformChosen);
+  }
+}
+
+// The help's key lines come from the key table: every key that is not
+// typed as it reads has a line with the key that presses it and its name,
+// and the others are on the "typed" line.
+TEST(CommandLine, HelpHasALineForEveryKey) {
+  const QString help = QString::fromStdString(ParseCommandLine({"tobrin", "--help"}).text);
+  const QStringList lines = help.split('\n');
+  const auto typed = std::find_if(lines.begin(), lines.end(),
+                                  [](const QString& line) { return line.startsWith("Keys: "); });
+  ASSERT_NE(typed, lines.end()) << help.toStdString();
+  for (const Key& key : AllKeys()) {
+    const QString caption = QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
+    SCOPED_TRACE(caption.toStdString());
+    if (key.shortcut == key.caption) {
+      const bool digit = caption.size() == 1 && caption.at(0).isDigit();
+      EXPECT_TRUE(typed->split(' ').contains(digit ? QString("0-9") : caption)) << typed->toStdString();
+      continue;
+    }
+    const QString shortcut = key.shortcut.empty() ? QString("(no key)") : ShortcutText(key.shortcut);
+    const QStringList expected{shortcut, key.HasButton() ? caption : QString(), SpokenName(key)};
+    const bool found = std::any_of(typed, lines.end(), [&](const QString& line) {
+      QStringList columns = line.trimmed().split(QRegularExpression("  +"));
+      if (!key.HasButton()) columns.insert(1, QString());
+      return columns == expected;
+    });
+    EXPECT_TRUE(found) << expected.join(" | ").toStdString();
   }
 }
 

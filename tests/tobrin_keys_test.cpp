@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "tests/test_environment.h"
 
 namespace {
@@ -230,6 +232,34 @@ TEST(TobrinKeys, Edges) {
     if (c.err.empty()) {
       EXPECT_EQ(r.err, "");
     }
+  }
+}
+
+// --help lists the key table's captions, and each of them is a key the tool
+// takes: the list is the table's, not a copy to keep up to date.
+TEST(TobrinKeys, HelpNamesEveryKeyItTakes) {
+  const Result help = RunTool({"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::string start = "Keys, by caption: ";
+  const auto at = help.out.find(start);
+  ASSERT_NE(at, std::string::npos) << help.out;
+  std::istringstream listed(help.out.substr(at + start.size(), help.out.find('\n', at) - at - start.size()));
+  std::vector<std::string> words;
+  for (std::string word; listed >> word;) words.push_back(word);
+  // The digits as one range where the first of them stands.
+  std::vector<std::string> expected;
+  for (const tobrin::Key& key : tobrin::AllKeys()) {
+    const bool digit = key.caption.size() == 1 && std::isdigit(static_cast<unsigned char>(key.caption[0]));
+    if (!digit) {
+      expected.emplace_back(key.caption);
+    } else if (std::find(expected.begin(), expected.end(), "0-9") == expected.end()) {
+      expected.emplace_back("0-9");
+    }
+  }
+  EXPECT_EQ(words, expected);
+  for (const tobrin::Key& key : tobrin::AllKeys()) {
+    const Result run = RunTool({std::string(key.caption)});
+    EXPECT_EQ(run.status, 0) << key.caption << ": " << run.err;
   }
 }
 

@@ -24,6 +24,20 @@ QPushButton* ButtonFor(TForm1& form, const QString& caption) {
   return nullptr;
 }
 
+QList<Control> ControlsInCreationOrder() {
+  const auto text = [](std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  };
+  QList<Control> controls{{"ReadOut", "", nullptr, 0}};
+  for (const TForm1::ButtonRow& row : TForm1::Layout()) {
+    if (row.button == &TForm1::ButtonPI) controls.push_back({"Memo1", "", nullptr, 0});
+    const Key* key = row.operation ? KeyOf(row.operation) : nullptr;
+    controls.push_back(key ? Control{text(key->objectName), text(key->caption), key, row.fontPixels}
+                           : Control{"ButtonPane", "Pane <<", nullptr, row.fontPixels});
+  }
+  return controls;
+}
+
 void FormTest::init() {
   form_ = NewForm();
   QVERIFY(form_);

@@ -29,6 +29,17 @@ std::unique_ptr<TForm1> NewForm();
 // whatever it shows), or of another caption ("Pane <<").
 QPushButton* ButtonFor(TForm1& form, const QString& caption);
 
+// What the window's layout and the core's key table say the controls are, in
+// creation order: the display, then a row for each key (the tape before
+// "pi"). `caption` is the key table's, or the pane key's "Pane <<".
+struct Control {
+  QString objectName;
+  QString caption;
+  const Key* key;  // nullptr: the display, the tape or the pane key
+  int fontPixels;  // 0: the form's font
+};
+QList<Control> ControlsInCreationOrder();
+
 // Base of the Qt Test classes: a new window before each test function (and
 // each data row), gone after it.
 class FormTest : public QObject {

@@ -10,11 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "calculator2/key_names.h"
 #include "calculator2/translations.h"
 #include "core/extended_bits.h"
 #include "tests/test_environment.h"
 #include "tests/window_fixture.h"
 
+using tobrin::Calculator;
+using tobrin::Key;
+using tobrin::KeyOf;
+using tobrin::ShortcutText;
 using tobrin::TForm1;
 using namespace tobrin::testing;
 
@@ -89,42 +94,14 @@ class WindowTest : public FormTest {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("fontPixels");
-    const struct {
-      const char* name;
-      const char* kind;
-      const char* caption;
-      int font;
-    } rows[] = {
-        {"ReadOut", "tobrin::ReadOnlyLineEdit", "", 11},
-        {"Button1", "QPushButton", "1", 11},
-        {"Button2", "QPushButton", "2", 11},
-        {"Button3", "QPushButton", "3", 11},
-        {"Button4", "QPushButton", "4", 11},
-        {"Button5", "QPushButton", "5", 11},
-        {"Button6", "QPushButton", "6", 11},
-        {"Button7", "QPushButton", "7", 11},
-        {"Button8", "QPushButton", "8", 11},
-        {"Button9", "QPushButton", "9", 11},
-        {"ButtonDecimal", "QPushButton", ".", 11},
-        {"Button0", "QPushButton", "0", 11},
-        {"ButtonAdd", "QPushButton", "+", 13},
-        {"ButtonSubtract", "QPushButton", "-", 13},
-        {"ButtonMultiply", "QPushButton", "*", 13},
-        {"ButtonDivide", "QPushButton", "/", 11},
-        {"ButtonEquals", "QPushButton", "=", 16},
-        {"ButtonC", "QPushButton", "c", 11},
-        {"ButtonCE", "QPushButton", "ce", 11},
-        {"ButtonPlusMinus", "QPushButton", "+/-", 10},
-        {"ButtonSQRT", "QPushButton", "sqt", 10},
-        {"ButtonPercent", "QPushButton", "%", 11},
-        {"ButtonINV", "QPushButton", "inv", 10},
-        {"Memo1", "tobrin::TapeView", "", 11},
-        {"ButtonPI", "QPushButton", "pi", 11},
-        {"ButtonE", "QPushButton", "e", 11},
-        {"ButtonPane", "QPushButton", "Pane <<", 11},
-    };
-    for (const auto& row : rows) {
-      QTest::newRow(row.name) << row.name << row.kind << row.caption << row.font;
+    // Every control the layout and the key table name, in creation order.
+    for (const Control& control : ControlsInCreationOrder()) {
+      const QString kind = control.objectName == "ReadOut" ? "tobrin::ReadOnlyLineEdit"
+                           : control.objectName == "Memo1" ? "tobrin::TapeView"
+                                                            : "QPushButton";
+      QTest::newRow(qPrintable(control.objectName))
+          << control.objectName << kind << control.caption
+          << (control.fontPixels ? control.fontPixels : 11);
     }
   }
 
@@ -204,7 +181,7 @@ class WindowTest : public FormTest {
   void everyKeyHasOneButton() {
     for (const tobrin::Key& key : tobrin::AllKeys()) {
       if (!key.HasButton()) continue;
-      const QString caption = QString::fromLatin1(key.caption.data(), key.caption.size());
+      const QString caption = QString::fromUtf8(key.caption.data(), qsizetype(key.caption.size()));
       int buttons = 0;
       for (QPushButton* button : form_->findChildren<QPushButton*>()) {
         if (button->text() == caption) ++buttons;
@@ -220,12 +197,9 @@ class WindowTest : public FormTest {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget && widget->focusPolicy() != Qt::NoFocus) names << widget->objectName();
     }
-    QCOMPARE(names, (QStringList{"ReadOut", "Button1", "Button2", "Button3", "Button4", "Button5",
-                                 "Button6", "Button7", "Button8", "Button9", "ButtonDecimal",
-                                 "Button0", "ButtonAdd", "ButtonSubtract", "ButtonMultiply",
-                                 "ButtonDivide", "ButtonEquals", "ButtonC", "ButtonCE",
-                                 "ButtonPlusMinus", "ButtonSQRT", "ButtonPercent", "ButtonINV",
-                                 "Memo1", "ButtonPI", "ButtonE", "ButtonPane"}));
+    QStringList expected;
+    for (const Control& control : ControlsInCreationOrder()) expected << control.objectName;
+    QCOMPARE(names, expected);
   }
 
   void displayAndTapeAreReadOnly() {
@@ -374,40 +348,38 @@ class WindowTest : public FormTest {
   // the caption ("sqt" is "square root"), the display's value as its text.
   void accessibleNames() {
     TForm1& f = *form_;
-    const QMap<QString, QString> spoken{
-        {".", "decimal point"}, {"+", "plus"},        {"-", "minus"},
-        {"*", "times"},         {"/", "divided by"},  {"=", "equals"},
-        {"c", "clear"},         {"ce", "clear entry"}, {"+/-", "change sign"},
-        {"sqt", "square root"}, {"%", "percent"},      {"inv", "reciprocal"},
-        {"pi", "pi, 3.14159265358979"},  // the constants are named as numbers
-        {"e", "e, 2.71828182845905"},    {"Pane <<", "Hide tape"}};
+    // The key table's spoken name, and for a constant its value too; the
+    // description, and the tooltip, add the key that presses it, unless that
+    // is the name (a digit) or there is none ("e").
+    const QMap<const Key*, QString> constants{
+        {KeyOf(&Calculator::ButtonPIClick), QString::fromStdString(Calculator::PiText('.'))},
+        {KeyOf(&Calculator::ButtonEClick), QString::fromStdString(Calculator::EText('.'))}};
     int buttons = 0;
-    for (QPushButton* button : f.findChildren<QPushButton*>()) {
-      const QString caption = button->text();
-      const QString name = caption.size() == 1 && caption.at(0).isDigit() ? caption : spoken.value(caption);
-      QVERIFY2(!name.isEmpty(), qPrintable(caption));
+    for (const Control& control : ControlsInCreationOrder()) {
+      if (control.objectName == "ReadOut" || control.objectName == "Memo1") continue;
+      QString name = "Hide tape";
+      QString description = "Hide tape, Ctrl+H";
+      if (control.key) {
+        name = QString::fromUtf8(control.key->spoken.data(), qsizetype(control.key->spoken.size()));
+        if (constants.contains(control.key)) name += ", " + constants.value(control.key);
+        const QString shortcut = ShortcutText(control.key->shortcut);
+        description = shortcut.isEmpty() || shortcut == name ? QString() : name + ", " + shortcut;
+      }
+      auto* button = f.findChild<QPushButton*>(control.objectName);
+      QVERIFY2(button, qPrintable(control.objectName));
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
       QCOMPARE(accessible->text(QAccessible::Name), name);
       QCOMPARE(accessible->role(), QAccessible::Button);
+      QCOMPARE(accessible->text(QAccessible::Description), description);
+      QCOMPARE(button->toolTip(), description);
       ++buttons;
     }
-    const auto keys = std::count_if(tobrin::AllKeys().begin(), tobrin::AllKeys().end(),
-                                    [](const tobrin::Key& key) { return key.HasButton(); });
-    QCOMPARE(buttons, keys + 1);  // and the pane key
-    // Each key's description, and its tooltip, say the key that presses it;
-    // a digit's is its name.
-    const QMap<QString, QString> described{
-        {"sqt", "square root, @"},   {"c", "clear, Esc"},
-        {"=", "equals, Enter"},      {".", "decimal point, ."},
-        {"pi", "pi, 3.14159265358979, p"}, {"e", ""},  // e has no key
-        {"7", ""},                   {"Pane <<", "Hide tape, Ctrl+H"}};
-    for (auto it = described.begin(); it != described.end(); ++it) {
-      QPushButton* button = ButtonFor(f, it.key());
-      QVERIFY2(button, qPrintable(it.key()));
-      QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
-               it.value());
-      QCOMPARE(button->toolTip(), it.value());
-    }
+    QCOMPARE(buttons, f.findChildren<QPushButton*>().size());  // no button without a name
+    // What the derivation above must give for a few keys, as a user hears them.
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.ButtonSQRT)->text(QAccessible::Description),
+             QString("square root, @"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.ButtonPI)->text(QAccessible::Name),
+             QString("pi, 3.14159265358979"));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Tobrin v" TOBRIN_VERSION));

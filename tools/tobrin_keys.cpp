@@ -337,26 +337,41 @@ char SeparatorFrom(std::string_view value) {
 
 enum class Mode { kKeys, kParse, kFormat };
 
-constexpr const char* kHelp =
-    "Usage: tobrin-keys [--separator C] [--trace] [KEY ...]\n"
-    "       tobrin-keys --parse [TEXT ...]\n"
-    "       tobrin-keys [--separator C] --format [HEX ...]\n"
-    "Drives Tobrin's calculator engine. Without arguments, keys (or texts, or\n"
-    "hex values, one a line) are read from standard input.\n"
-    "\n"
-    "Keys: 0-9 . (or ,: the point, written as the separator) + - * / = c ce\n"
-    "+/- sqt % inv pi e, back (Backspace: the entry's last character), undo\n"
-    "(Ctrl+Z: undoes a \"c\" just before it), and paste:TEXT, which enters\n"
-    "TEXT as the window's Paste does: one number as the separator's locale\n"
-    "writes it (\"1.234,5\" under \",\", \"$12.50\"); anything else prints\n"
-    "\"refused: ...\"\n"
-    "  --trace          print the display after each key\n"
-    "  --parse          print each TEXT read as a number, as 20 hex digits\n"
-    "  --format         print each 80-bit HEX value as the display shows it\n"
-    "  --separator C    the decimal separator (default: the locale's)\n"
-    "  --help, --version\n"
-    "\n"
-    "Exit status: 0 done, 1 output not written or out of memory, 2 bad usage.\n";
+// The captions of the key table, the ten digits as "0-9".
+std::string KeyCaptions() {
+  std::string out;
+  bool digits = false;
+  for (const tobrin::Key& key : tobrin::AllKeys()) {
+    const bool digit = key.caption.size() == 1 && key.caption[0] >= '0' && key.caption[0] <= '9';
+    if (digit && digits) continue;
+    digits = digits || digit;
+    out += out.empty() ? "" : " ";
+    out += digit ? std::string("0-9") : std::string(key.caption);
+  }
+  return out;
+}
+
+std::string Help() {
+  return "Usage: tobrin-keys [--separator C] [--trace] [KEY ...]\n"
+         "       tobrin-keys --parse [TEXT ...]\n"
+         "       tobrin-keys [--separator C] --format [HEX ...]\n"
+         "Drives Tobrin's calculator engine. Without arguments, keys (or texts, or\n"
+         "hex values, one a line) are read from standard input.\n"
+         "\n"
+         "Keys, by caption: " + KeyCaptions() + "\n"
+         "\".\" (or \",\") is the point, written as the separator; back is Backspace\n"
+         "(the entry's last character); undo is Ctrl+Z (undoes a \"c\" just before\n"
+         "it); paste:TEXT enters TEXT as the window's Paste does: one number as the\n"
+         "separator's locale writes it (\"1.234,5\" under \",\", \"$12.50\"); anything\n"
+         "else prints \"refused: ...\"\n"
+         "  --trace          print the display after each key\n"
+         "  --parse          print each TEXT read as a number, as 20 hex digits\n"
+         "  --format         print each 80-bit HEX value as the display shows it\n"
+         "  --separator C    the decimal separator (default: the locale's)\n"
+         "  --help, --version\n"
+         "\n"
+         "Exit status: 0 done, 1 output not written or out of memory, 2 bad usage.\n";
+}
 
 void Run(int argc, char** argv) {
   Mode mode = Mode::kKeys;
@@ -366,7 +381,7 @@ void Run(int argc, char** argv) {
   for (; i < argc && std::string_view(argv[i]).starts_with("--"); ++i) {
     const std::string_view option = argv[i];
     if (option == "--help") {
-      Write(kHelp);
+      Write(Help());
       return FinishOutput();
     }
     if (option == "--version") {

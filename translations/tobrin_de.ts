@@ -4,31 +4,35 @@
 <context>
     <name>tobrin::CommandLine</name>
     <message>
-        <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
-Qt&apos;s own options, such as -platform and -style, work as usual.
-
-Keys: digits, + - * / = % and the point (. or ,) press their buttons;
-Enter is =, Backspace removes the last character, Delete clears the entry
-(ce), Escape clears all (c) and Ctrl+Z right after brings it back; @ is
-sqt, r inv, F9 +/-, p pi, Ctrl+H hides or shows the tape, Shift+F10 opens
-a menu. Tab moves between the keys, Space presses one.</source>
-        <translation>Ein kleiner Rechner mit Rechenstreifen, der immer im Vordergrund bleibt und
-exakt in 80-Bit-Gleitkommaarithmetik rechnet.
-Die Qt-eigenen Optionen wie -platform und -style funktionieren wie gewohnt.
-
-Tasten: Ziffern, + - * / = % und das Komma (. oder ,) drücken ihre Schaltflächen;
-Eingabe ist =, die Rücktaste löscht das letzte Zeichen, Entf die Eingabe (ce),
-Esc alles (c), und Strg+Z gleich danach holt es zurück; @ ist sqt, r inv, F9 +/-,
-p pi, Strg+H blendet den Rechenstreifen aus und ein, Umschalt+F10 öffnet ein Menü.
-Tab wechselt zwischen den Tasten, die Leertaste drückt eine.</translation>
-    </message>
-    <message>
         <source>Show this help and exit.</source>
         <translation>Diese Hilfe anzeigen und beenden.</translation>
     </message>
     <message>
         <source>Show the version and exit.</source>
         <translation>Die Version anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>(no key)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>Keys: %1 are typed as they read (the point also as , or .).</source>
+        <translation>Tasten: %1 werden getippt, wie sie aussehen (das Komma auch als , oder .).</translation>
+    </message>
+    <message>
+        <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
+Qt&apos;s own options, such as -platform and -style, work as usual.</source>
+        <translation>Ein kleiner Rechner mit Rechenstreifen, der immer im Vordergrund bleibt und
+exakt in 80-Bit-Gleitkommaarithmetik rechnet.
+Die Qt-eigenen Optionen wie -platform und -style funktionieren wie gewohnt.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z right after c brings back what it cleared, Ctrl+H hides or shows
+the tape, Shift+F10 opens a menu. Tab moves between the keys, Space
+presses one.</source>
+        <translation>Strg+Z gleich nach c holt zurück, was es gelöscht hat, Strg+H blendet den
+Rechenstreifen aus und ein, Umschalt+F10 öffnet ein Menü. Tab wechselt
+zwischen den Tasten, die Leertaste drückt eine.</translation>
     </message>
 </context>
 <context>

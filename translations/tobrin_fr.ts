@@ -4,31 +4,35 @@
 <context>
     <name>tobrin::CommandLine</name>
     <message>
-        <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
-Qt&apos;s own options, such as -platform and -style, work as usual.
-
-Keys: digits, + - * / = % and the point (. or ,) press their buttons;
-Enter is =, Backspace removes the last character, Delete clears the entry
-(ce), Escape clears all (c) and Ctrl+Z right after brings it back; @ is
-sqt, r inv, F9 +/-, p pi, Ctrl+H hides or shows the tape, Shift+F10 opens
-a menu. Tab moves between the keys, Space presses one.</source>
-        <translation>Une petite calculatrice toujours au premier plan, avec sa bande, exacte en
-arithmétique étendue sur 80 bits.
-Les options propres à Qt, comme -platform et -style, fonctionnent comme d’habitude.
-
-Touches&#xa0;: les chiffres, + - * / = % et la virgule (. ou ,) appuient sur leurs boutons&#xa0;;
-Entrée donne =, Retour arrière efface le dernier caractère, Suppr efface la saisie (ce),
-Échap efface tout (c) et Ctrl+Z juste après le rétablit&#xa0;; @ donne sqt, r inv, F9 +/-,
-p pi, Ctrl+H masque ou affiche la bande, Maj+F10 ouvre un menu. Tab passe d’une touche
-à l’autre, Espace appuie sur la touche choisie.</translation>
-    </message>
-    <message>
         <source>Show this help and exit.</source>
         <translation>Afficher cette aide et quitter.</translation>
     </message>
     <message>
         <source>Show the version and exit.</source>
         <translation>Afficher la version et quitter.</translation>
+    </message>
+    <message>
+        <source>(no key)</source>
+        <translation>(aucune)</translation>
+    </message>
+    <message>
+        <source>Keys: %1 are typed as they read (the point also as , or .).</source>
+        <translation>Touches&#xa0;: %1 se tapent telles qu’elles s’écrivent (la virgule aussi par , ou .).</translation>
+    </message>
+    <message>
+        <source>A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.
+Qt&apos;s own options, such as -platform and -style, work as usual.</source>
+        <translation>Une petite calculatrice toujours au premier plan, avec sa bande, exacte en
+arithmétique étendue sur 80 bits.
+Les options propres à Qt, comme -platform et -style, fonctionnent comme d’habitude.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z right after c brings back what it cleared, Ctrl+H hides or shows
+the tape, Shift+F10 opens a menu. Tab moves between the keys, Space
+presses one.</source>
+        <translation>Ctrl+Z juste après c rétablit ce qu’elle a effacé, Ctrl+H masque ou affiche
+la bande, Maj+F10 ouvre un menu. Tab passe d’une touche à l’autre, Espace
+appuie sur la touche choisie.</translation>
     </message>
 </context>
 <context>
