@@ -104,11 +104,12 @@ std::string FormatStepByStep(Extended v, char separator) {
     ++e;
   }
 
-  // Half up on the 16th digit, carrying through the text.
-  std::string d = std::to_string(digits18).substr(0, 16);
-  const bool up = d[15] >= '5';
+  // Half up on the digit after the shown ones, carrying through the text.
+  static_assert(kShownDigits < 18, "the shown digits are rounded from D's 18");
+  std::string d = std::to_string(digits18).substr(0, kShownDigits + 1);
+  const bool up = d[kShownDigits] >= '5';
   d.pop_back();
-  for (int k = 14; up && k >= 0; --k) {
+  for (int k = kShownDigits - 1; up && k >= 0; --k) {
     if (d[k] == '9') {
       d[k] = '0';
       if (k == 0) {
@@ -124,7 +125,8 @@ std::string FormatStepByStep(Extended v, char separator) {
 
   std::string text = bits.negative ? "-" : "";
   const int count = static_cast<int>(d.size());
-  if (e > 15 || e < -3) {
+  // Positional notation runs to 10^kShownDigits, where every digit shows.
+  if (e > kShownDigits || e < -3) {
     text += d[0];
     if (count > 1) text += separator + d.substr(1);
     text += "E" + std::to_string(e - 1);
@@ -266,17 +268,24 @@ TEST_F(ConversionPathsTest, FormatIntegersWithEveryCountOfTrailingZeros) {
   }
 }
 
-TEST_F(ConversionPathsTest, FormatCarriesFromTheLastEightDigitsIntoTheFirstSeven) {
-  // The 15 digits are two halves: rounding up 99999999 in the second
-  // carries into the first, and 9999999 there into the exponent.
-  for (int k = 0; k < 400; ++k) {
-    const std::string first = k % 50 == 0 ? "9999999" : std::to_string(Between(1'000'000, 9'999'999));
-    for (const char* rest : {"99999999", "99999998"}) {
-      for (const char* next : {"5", "4", "49", "51", "500", "499"}) {
-        const std::string text = first + rest + next;
-        for (const std::string& shown : {text, text.substr(0, 1) + "." + text.substr(1) + "E-" +
-                                                   std::to_string(Between(1, 4900))}) {
-          ExpectFormatsAsStepByStep(ParseNumber(shown));
+TEST_F(ConversionPathsTest, FormatCarriesThroughEveryRunOfTrailingNines) {
+  // kShownDigits digits ending in a run of nines, then the digits that decide
+  // the rounding: rounding up carries through the whole run, from the last
+  // shown digit into the first (all nines: into the exponent). FormatNumber
+  // works the digits out in two halves, so one run length carries from the
+  // second into the first; every length is tried.
+  for (int nines = 1; nines <= kShownDigits; ++nines) {
+    for (int k = 0; k < 40; ++k) {
+      const int head = kShownDigits - nines;
+      const std::string first = head == 0 ? "" : std::to_string(Between(1, 9)) + Digits(head - 1);
+      for (const char* last : {"9", "8"}) {
+        const std::string run = std::string(nines - 1, '9') + last;
+        for (const char* next : {"5", "4", "49", "51", "500", "499"}) {
+          const std::string text = first + run + next;
+          for (const std::string& shown : {text, text.substr(0, 1) + "." + text.substr(1) + "E-" +
+                                                     std::to_string(Between(1, 4900))}) {
+            ExpectFormatsAsStepByStep(ParseNumber(shown));
+          }
         }
       }
     }
@@ -291,6 +300,7 @@ TEST_F(ConversionPathsTest, FormatRandomBitsOverTheWholeRange) {
 }
 
 TEST_F(ConversionPathsTest, DigitsWrittenAndReadEightAtATime) {
+  static_assert(kShownDigits == 15, "the numbers here are the formatter's two halves, 7 + 8 digits");
   // Eight digits go through 16-bit and 8-bit lanes of a 64-bit word; each
   // 4-digit lane takes every value from 0000 to 9999 here, against its
   // neighbour going the other way.

@@ -13,10 +13,18 @@ the independent oracle for every range.
 Usage: reference_model.py TOBRIN_KEYS [CASES] [SEED]
 """
 
+import pathlib
 import random
+import re
 import subprocess
 import sys
 from fractions import Fraction
+
+# The display's significant digits, read from the core, so that the model
+# follows a change of kShownDigits.
+SHOWN = int(re.search(r"inline constexpr int kShownDigits = (\d+);",
+                      (pathlib.Path(__file__).resolve().parent.parent / "core/number_text.h")
+                      .read_text()).group(1))
 
 MIN_NORMAL_EXP = -16382
 MAX_FINITE = Fraction((1 << 64) - 1) * Fraction(2) ** (16383 - 63)
@@ -160,12 +168,12 @@ def format_number(hex_text, separator="."):
         e += 1
     digits = str(n)
     assert len(digits) == 18, digits
-    d = int(digits[:15]) + (1 if int(digits[15]) >= 5 else 0)
-    if d == 10**15:
-        d, e = 10**14, e + 1
+    d = int(digits[:SHOWN]) + (1 if int(digits[SHOWN]) >= 5 else 0)
+    if d == 10**SHOWN:
+        d, e = 10**(SHOWN - 1), e + 1
     d = str(d).rstrip("0") or "0"
     sign = "-" if negative else ""
-    if e > 15 or e < -3:
+    if e > SHOWN or e < -3:
         body = d[0] + (separator + d[1:] if len(d) > 1 else "") + "E" + str(e - 1)
     elif e > 0:
         body = d[:e].ljust(e, "0") + (separator + d[e:] if len(d) > e else "")
@@ -177,7 +185,7 @@ def format_number(hex_text, separator="."):
 def random_text(rng):
     if rng.random() < 0.02:
         return rng.choice(["", "-", "+", " "]) + "INF" + rng.choice(["", ".", "5", ".25", "E3"])
-    whole = "".join(rng.choice("0123456789") for _ in range(rng.choice([0, 1, 3, 15, 19, 20, 25])))
+    whole = "".join(rng.choice("0123456789") for _ in range(rng.choice([0, 1, 3, SHOWN, SHOWN + 1, 19, 20, 25])))
     fraction = "".join(rng.choice("0123456789") for _ in range(rng.choice([0, 0, 2, 10, 20])))
     text = rng.choice(["", "-", "+", " "]) + whole
     if fraction or rng.random() < 0.2:
