@@ -88,7 +88,7 @@ constexpr int kDisplayMinPixels = 8;
 // No text this long fits even at the smallest size: no need to measure it,
 // which keeps a key on a very long entry cheap.
 constexpr qsizetype kNeverFits = 32;
-static_assert(kLongestNumberText == 23 && kNeverFits > kLongestNumberText,
+static_assert(kLongestNumberText <= 23 && kNeverFits > kLongestNumberText,
               "the smallest display font was chosen to fit 23 characters");
 constexpr int kWidthWithTape = 227;
 constexpr int kWidthWithoutTape = 115;
@@ -303,6 +303,14 @@ void TForm1::CreateControls() {
     }
     if (row.button) this->*row.button = button;
     keys.push_back(button);
+  }
+  // And every key of the table that has a button has its place.
+  for (const Key& key : AllKeys()) {
+    if (key.HasButton() && std::none_of(std::begin(kButtons), std::end(kButtons),
+                                        [&](const ButtonRow& row) { return row.operation == key.operation; })) {
+      qFatal("tobrin: the key \"%s\" of the key table has no place in the window's layout",
+             std::string(key.caption).c_str());
+    }
   }
   ButtonPane->setProperty("Tag", 1);
   ShowPaneState();

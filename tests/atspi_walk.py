@@ -18,9 +18,8 @@ from gi.repository import GLib
 # written by e2e_accessibility.sh); the constants are named as the numbers
 # they enter (in the C locale).
 with open(os.environ["TOBRIN_KEY_TABLE"], encoding="utf-8") as table:
-    KEYS = {key["caption"]: key["spoken"] for key in json.load(table) if key["object"]}
-KEYS["pi"] += ", 3.14159265358979"
-KEYS["e"] += ", 2.71828182845905"
+    KEYS = {key["caption"]: key["spoken"] + (", " + key["enters"] if "enters" in key else "")
+            for key in json.load(table) if key["object"]}
 
 # The window's title, from the program's --version (e2e_accessibility.sh).
 TITLE = os.environ["TOBRIN_TITLE"]

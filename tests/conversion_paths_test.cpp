@@ -300,15 +300,22 @@ TEST_F(ConversionPathsTest, FormatRandomBitsOverTheWholeRange) {
 }
 
 TEST_F(ConversionPathsTest, DigitsWrittenAndReadEightAtATime) {
-  static_assert(kShownDigits == 15, "the numbers here are the formatter's two halves, 7 + 8 digits");
-  // Eight digits go through 16-bit and 8-bit lanes of a 64-bit word; each
-  // 4-digit lane takes every value from 0000 to 9999 here, against its
-  // neighbour going the other way.
+  // FormatNumber writes the shown digits as two halves, the low one of
+  // eight; eight digits go through 16-bit and 8-bit lanes of a 64-bit word.
+  // Each 4-digit lane of the low half takes every value from 0000 to 9999
+  // here, against its neighbour going the other way, and the high half runs
+  // up from its least value and down from its greatest.
+  static_assert(kShownDigits > 8 && kShownDigits <= 16, "two halves, the low one of eight digits");
+  std::uint64_t highEnd = 1;  // 10^(kShownDigits - 8)
+  for (int k = 0; k < kShownDigits - 8; ++k) highEnd *= 10;
+  const std::uint64_t highStart = highEnd / 10;
   for (std::uint64_t k = 0; k < 10'000; ++k) {
     const std::uint64_t low = k * 10'000 + (9'999 - k);
-    for (const std::uint64_t high : {1'000'000 + k, (100 + k % 900) * 10'000 + k}) {
-      const std::uint64_t n = high * 100'000'000 + low;  // 15 digits
+    const std::uint64_t step = k % (highEnd - highStart);
+    for (const std::uint64_t high : {highStart + step, highEnd - 1 - step}) {
+      const std::uint64_t n = high * 100'000'000 + low;  // kShownDigits digits
       const std::string text = std::to_string(n);
+      ASSERT_EQ(text.size(), std::size_t{kShownDigits});
       ASSERT_EQ(FormatNumber(Extended(n)), text);
       ASSERT_EQ(ParseNumber(text), Extended(n)) << text;
     }

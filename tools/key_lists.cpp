@@ -92,8 +92,14 @@ int main(int argc, char** argv) {
     out = "[\n";
     for (const Key& key : AllKeys()) {
       out += "  {\"caption\": " + JsonString(key.caption) + ", \"spoken\": " + JsonString(key.spoken) +
-             ", \"object\": " + JsonString(key.objectName) + ", \"shortcut\": " + JsonString(key.shortcut) +
-             "}";
+             ", \"object\": " + JsonString(key.objectName) + ", \"shortcut\": " + JsonString(key.shortcut);
+      // What a constant key enters (under "."), which its spoken name adds.
+      if (key.operation == &tobrin::Calculator::ButtonPIClick) {
+        out += ", \"enters\": " + JsonString(tobrin::Calculator::PiText('.'));
+      } else if (key.operation == &tobrin::Calculator::ButtonEClick) {
+        out += ", \"enters\": " + JsonString(tobrin::Calculator::EText('.'));
+      }
+      out += "}";
       out += &key == &AllKeys().back() ? "\n" : ",\n";
     }
     out += "]\n";
