@@ -69,19 +69,9 @@ QString KeysHelp() {
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  // In the user's language where the caller has installed the translations
-  // (for --help and errors only: a plain start installs nothing this early).
-  parser.setApplicationDescription(
-      QCoreApplication::translate(
-          "tobrin::CommandLine",
-          "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
-          "Qt's own options, such as -platform and -style, work as usual.") +
-      "\n\n" + KeysHelp() +
-      QCoreApplication::translate(
-          "tobrin::CommandLine",
-          "Ctrl+Z right after c brings back what it cleared, Ctrl+H hides or shows\n"
-          "the tape, Shift+F10 opens a menu. Tab moves between the keys, Space\n"
-          "presses one."));
+  // The texts are in the user's language where the caller has installed the
+  // translations (for --help and errors only: a plain start installs nothing
+  // this early).
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({"h", "help"}, QCoreApplication::translate("tobrin::CommandLine", "Show this help and exit."));
   const QCommandLineOption version({"v", "version"}, QCoreApplication::translate("tobrin::CommandLine",
@@ -108,6 +98,18 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     result.text = "unexpected argument '" + parser.positionalArguments().first().toStdString() + "'";
   } else if (parser.isSet(help)) {
     result.action = CommandLine::Action::kHelp;
+    // The description, with its key lines, only when it is shown.
+    parser.setApplicationDescription(
+        QCoreApplication::translate(
+            "tobrin::CommandLine",
+            "A small always-on-top calculator with a tape, exact in 80-bit extended arithmetic.\n"
+            "Qt's own options, such as -platform and -style, work as usual.") +
+        "\n\n" + KeysHelp() +
+        QCoreApplication::translate(
+            "tobrin::CommandLine",
+            "Ctrl+Z right after c brings back what it cleared, Ctrl+H hides or shows\n"
+            "the tape, Shift+F10 opens a menu. Tab moves between the keys, Space\n"
+            "presses one."));
     // Without an application object Qt cannot name the program itself.
     result.text = parser.helpText().replace("<executable_name>", "tobrin").toStdString();
   } else if (parser.isSet(version)) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   using Action = tobrin::CommandLine::Action;
   if (command.action == Action::kHelp || command.action == Action::kError) {
     // Said again in the user's language, which needs an application object
-    // for its translations; a plain start pays nothing for this.
+    // for its translations; a plain start makes none here and parses once.
     int count = 1;
     char name[] = "tobrin";  // as the help names the program, not by its path
     char* words_argv[] = {name, nullptr};

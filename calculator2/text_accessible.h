@@ -7,8 +7,11 @@ namespace tobrin {
 
 // What a screen reader reads of a text control, the display's or the
 // tape's: its text by characters, words and lines, with one attribute run
-// over the whole text. Every answer is computed from the one line it
-// concerns, so it costs the same on a text of any length.
+// over the whole text. An answer about one place (a character, word or
+// line there, its attributes, its rectangle) reads only the line it lies
+// in, so reading line by line costs the same on a tape of any length; the
+// text of a range costs its length. AT-SPI counts in int, so a tape past
+// 2^31 characters is read up to there.
 //
 // Qt's own line-edit interface gets two things wrong that a listener hears:
 // it reports each character as an attribute run that starts and ends there,
