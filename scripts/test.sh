@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Tobrin three times (optimised; with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the core on the portable Extended) and runs
-# every test of each build; then builds the core for ARM64 and runs its tests
-# under qemu-user, and runs each fuzz target for a bounded time
-# (TOBRIN_FUZZ_SECONDS, default 30).
+# every test of each build; then builds the whole program for ARM64 against
+# Debian's arm64 packages and runs every test there under qemu-user, and
+# runs each fuzz target for a bounded time (TOBRIN_FUZZ_SECONDS, default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +23,7 @@ for preset in release:build/release sanitize:build/sanitize portable:build/soft;
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
 
-echo "== the core on ARM64, under qemu-user"
+echo "== the whole program on ARM64, under qemu-user"
 scripts/cross.sh aarch64-linux-gnu
 
 echo "== fuzz targets"

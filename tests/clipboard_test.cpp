@@ -266,9 +266,17 @@ class ClipboardTest : public FormTest {
         if (undo) undo->trigger();
       });
       poll.start(5);
+      // When a menu closes, the offscreen platform may leave no window
+      // active, where a window manager would give the activation back (on
+      // an emulated machine it always does); the menu key goes to the
+      // active window's focus.
+      f.activateWindow();
+      (void)QTest::qWaitForWindowActive(&f);
       FocusAndSelect(f, control, 0, 0);
       Type(f, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-      (void)QTest::qWaitFor([&] { return !entries.isEmpty(); }, 200);
+      // Returns as soon as the menu is seen; the limit is for an emulated
+      // machine, where a menu takes longer to show.
+      (void)QTest::qWaitFor([&] { return !entries.isEmpty(); }, 5000);
       return entries;
     };
     ClickKeys(f, "2 + 3 =");
@@ -276,7 +284,8 @@ class ClipboardTest : public FormTest {
     QVERIFY2(!before.isEmpty(), "no menu opened");
     QVERIFY(!before.contains("&Undo clear"));  // nothing to undo
     ClickKeys(f, "c");
-    QVERIFY(openMenu().contains("&Undo clear"));
+    const QStringList offered = openMenu();
+    QVERIFY2(offered.contains("&Undo clear"), qPrintable(offered.join(", ")));
     QCOMPARE(TapeLines(f), QStringList{"2+3=5"});
     QCOMPARE(f.ReadOut->text(), QString("5"));
     const QStringList after = openMenu();

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The installed tree and the Debian package, as a user and the archive's
 # tools see them.
-# Usage: install_test.sh BUILD_DIR install|package VERSION
+# Usage: install_test.sh BUILD_DIR install|package VERSION ARCHITECTURE
+# TOBRIN_EMULATOR: what runs the installed programs when they are built for
+# another machine ("qemu-aarch64 -L ROOT"); empty for this one.
 set -uo pipefail
 build=$1
 what=$2
 version=$3
+architecture=$4
+emulator=${TOBRIN_EMULATOR:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/check.sh"
@@ -51,9 +55,9 @@ if [ "$what" = install ]; then
     head -n1 '$root/share/doc/tobrin/copyright' | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
     grep -qx 'License: MIT' '$root/share/doc/tobrin/copyright'"
   check "the installed tobrin-keys --version" \
-    bash -c "[ \"\$('$root/bin/tobrin-keys' --version)\" = 'tobrin-keys $version' ]"
+    bash -c "[ \"\$($emulator '$root/bin/tobrin-keys' --version)\" = 'tobrin-keys $version' ]"
   check "the installed tobrin-keys computes" \
-    bash -c "[ \"\$('$root/bin/tobrin-keys' 7 + 5 =)\" = \"\$(printf 'display: 12\ntape: 7+5=12')\" ]"
+    bash -c "[ \"\$($emulator '$root/bin/tobrin-keys' 7 + 5 =)\" = \"\$(printf 'display: 12\ntape: 7+5=12')\" ]"
   check "the 16-pixel icon is 16 pixels" \
     bash -c "file '$root/share/icons/hicolor/16x16/apps/org.tobrin.Tobrin.png' | grep -q '16 x 16'"
   check "the manual page renders" bash -c "man -l '$root/share/man/man1/tobrin-keys.1.gz' | grep -q 'EXIT STATUS'"
@@ -72,6 +76,8 @@ else
     done
     # Native Wayland, where a desktop has no X server, needs Qt's plugin.
     check "recommends qt6-wayland" grep -q qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)"
+    check "architecture $architecture" test "$(dpkg-deb -f "$deb" Architecture)" = "$architecture"
+    check "named for $architecture" test "$(basename "$deb")" = "tobrin_${version}-1_${architecture}.deb"
     check "section math" test "$(dpkg-deb -f "$deb" Section)" = math
     check "priority optional" test "$(dpkg-deb -f "$deb" Priority)" = optional
     # Pedantic, nothing but the first upload's closing no bug report.

@@ -266,6 +266,9 @@ TEST(TobrinKeys, HelpNamesEveryKeyItTakes) {
 TEST(TobrinKeys, RunningOutOfMemoryIsAMessageNotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
+#elif defined(TOBRIN_UNDER_EMULATOR)
+  GTEST_SKIP() << "under an emulator, ulimit -v limits the emulator itself, which needs more "
+                  "than the program it runs";
 #else
   // Under a 20 MB address-space limit a short run works, and a
   // 10-million-digit entry, whose display grows past it, does not.
