@@ -40,8 +40,7 @@ QString KeysHelp() {
   for (const Key& key : AllKeys()) {
     const QString caption = QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
     if (key.shortcut == key.caption) {
-      const bool digit = caption.size() == 1 && caption.at(0).isDigit();
-      if (!digit) {
+      if (!key.IsDigit()) {
         typed << caption;
       } else if (!typed.contains("0-9")) {
         typed << "0-9";

@@ -31,6 +31,8 @@ struct Key {
   // says in the user's language. Empty: none.
   std::string_view shortcut;
   bool HasButton() const { return !objectName.empty(); }
+  // One of the ten digit keys, which lists name together as "0-9".
+  bool IsDigit() const { return caption.size() == 1 && caption[0] >= '0' && caption[0] <= '9'; }
 };
 
 // Every calculator key, in the order of the on-screen buttons, then the keys

@@ -67,8 +67,8 @@ TEST(CommandLine, HelpHasALineForEveryKey) {
     const QString caption = QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
     SCOPED_TRACE(caption.toStdString());
     if (key.shortcut == key.caption) {
-      const bool digit = caption.size() == 1 && caption.at(0).isDigit();
-      EXPECT_TRUE(typed->split(' ').contains(digit ? QString("0-9") : caption)) << typed->toStdString();
+      EXPECT_TRUE(typed->split(' ').contains(key.IsDigit() ? QString("0-9") : caption))
+          << typed->toStdString();
       continue;
     }
     const QString shortcut = key.shortcut.empty() ? QString("(no key)") : ShortcutText(key.shortcut);

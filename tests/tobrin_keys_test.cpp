@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -249,8 +248,7 @@ TEST(TobrinKeys, HelpNamesEveryKeyItTakes) {
   // The digits as one range where the first of them stands.
   std::vector<std::string> expected;
   for (const tobrin::Key& key : tobrin::AllKeys()) {
-    const bool digit = key.caption.size() == 1 && std::isdigit(static_cast<unsigned char>(key.caption[0]));
-    if (!digit) {
+    if (!key.IsDigit()) {
       expected.emplace_back(key.caption);
     } else if (std::find(expected.begin(), expected.end(), "0-9") == expected.end()) {
       expected.emplace_back("0-9");

@@ -17,15 +17,13 @@ namespace {
 using tobrin::AllKeys;
 using tobrin::Key;
 
-bool IsDigit(const Key& key) { return key.caption.size() == 1 && key.caption[0] >= '0' && key.caption[0] <= '9'; }
-
 // The ten digit keys are written once, as a range, where the first of them
 // stands; any other key as itself.
 template <typename Write>
 void ForEachWord(Write write) {
   bool digitsDone = false;
   for (const Key& key : AllKeys()) {
-    if (IsDigit(key)) {
+    if (key.IsDigit()) {
       if (!digitsDone) write(nullptr);
       digitsDone = true;
     } else {

@@ -342,7 +342,7 @@ std::string KeyCaptions() {
   std::string out;
   bool digits = false;
   for (const tobrin::Key& key : tobrin::AllKeys()) {
-    const bool digit = key.caption.size() == 1 && key.caption[0] >= '0' && key.caption[0] <= '9';
+    const bool digit = key.IsDigit();
     if (digit && digits) continue;
     digits = digits || digit;
     out += out.empty() ? "" : " ";
