@@ -65,6 +65,7 @@ app_env=()  # more environment for the program: a locale
 start_app() {
   if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
   window=""
+  local status=""
   for _ in 1 2 3; do
     env "${app_env[@]}" QT_QPA_PLATFORM=xcb "$tobrin" 2>"$errors" &
     app=$!
@@ -79,13 +80,25 @@ start_app() {
     kill -0 "$app" 2>/dev/null && break
     # Status 1: the display could not be opened (said in the locale's
     # language, so the status is what is read).
-    local status=0
+    status=0
     wait "$app" 2>/dev/null || status=$?
     app=""
+    # Under qemu-user a start once ended without a word and without its
+    # window (one start in about seventy seen here, never on this machine's
+    # own build): there such a start is tried again, and said.
+    if [ -n "${TOBRIN_EMULATOR:-}" ] && [ "$status" -ne 1 ]; then
+      echo "note: the program ended with status $status before its window appeared, under $TOBRIN_EMULATOR; starting it again"
+      sleep 0.2
+      continue
+    fi
     [ "$status" -eq 1 ] || break
     sleep 0.2
   done
-  if [ -z "$window" ]; then echo "the window did not appear:"; cat "$errors"; exit 1; fi
+  if [ -z "$window" ]; then
+    echo "the window did not appear${status:+ (the program ended with status $status)}:"
+    cat "$errors"
+    exit 1
+  fi
   xdotool windowfocus --sync "$window"
 }
 
