@@ -71,9 +71,16 @@ done
 for conf in 10-hinting-slight.conf 70-no-bitmaps.conf; do
   ln -sfn "../../../usr/share/fontconfig/conf.avail/$conf" "$root/etc/fonts/conf.d/$conf"
 done
-# The target's fontconfig keeps its cache inside the root, never in this
-# machine's.
-mkdir -p "$root/var/cache/fontconfig"
+# The target's fontconfig must not write into this machine's font cache:
+# qemu-user looks a path up in the root only where the file already is
+# there, so a new cache file under /var/cache/fontconfig would land in
+# this machine's, under the same names as its own caches. Its system cache
+# is a folder of the build tree instead, a path that exists outside the
+# root only (the per-user one is set by the tests, XDG_CACHE_HOME).
+mkdir -p "$top/fontconfig-cache"
+sed -i "s|<cachedir>/var/cache/fontconfig</cachedir>|<cachedir>$top/fontconfig-cache</cachedir>|" \
+  "$root/etc/fonts/fonts.conf"
+grep -q "<cachedir>$top/fontconfig-cache</cachedir>" "$root/etc/fonts/fonts.conf"
 
 echo "$want" >"$stamp"
 echo "$root"
