@@ -34,13 +34,40 @@ bool HasPoint(std::string_view entry, char separator) {
   return entry.find_first_of(std::string{'.', separator}) != std::string_view::npos;
 }
 
+// "INF", "-INF" (and "NAN", which no key writes): not an entry that a digit
+// or a point could extend into a number.
+bool IsNotFinite(std::string_view display) {
+  if (display.starts_with('-')) display.remove_prefix(1);
+  return display == "INF" || display == "NAN";
+}
+
+// Whether a point typed now would be read where it is shown: not into an
+// entry that has one, nor after an exponent ("1E-50." reads as 1E-50), nor
+// after an infinity.
+bool TakesPoint(std::string_view display, char separator) {
+  return !HasPoint(display, separator) && display.find_first_of("Ee") == std::string_view::npos &&
+         !IsNotFinite(display);
+}
+
 }  // namespace
 
-void Calculator::Digit(char digit) {
-  if (ResultShown) {
+void Calculator::StartEntryIfDone() {
+  // A shown infinity is not extended: "INF5" would read as INF. Asked of
+  // the host without a copy, so a long entry costs a digit no more.
+  const auto notFinite = [this] {
+    for (std::string_view text : {"INF", "-INF", "NAN", "-NAN"}) {
+      if (host_.DisplayTextIs(text)) return true;
+    }
+    return false;
+  };
+  if (ResultShown || notFinite()) {
     host_.SetDisplayText("");
     ResultShown = false;
   }
+}
+
+void Calculator::Digit(char digit) {
+  StartEntryIfDone();
   // A lone "0" is replaced, never extended: "0", "0", "7" shows "7".
   if (host_.DisplayTextIs("0")) {
     host_.SetDisplayText(std::string_view(&digit, 1));
@@ -51,10 +78,7 @@ void Calculator::Digit(char digit) {
 }
 
 void Calculator::Button0Click() {
-  if (ResultShown) {
-    host_.SetDisplayText("");
-    ResultShown = false;
-  }
+  StartEntryIfDone();
   if (!host_.DisplayTextIs("0")) host_.AppendDisplayText("0");
   OperationKeyLast = false;
 }
@@ -65,13 +89,10 @@ void Calculator::ButtonDecimalClick() {
   if (ResultShown) {
     host_.SetDisplayText(std::string{'0', separator_});
     ResultShown = false;
-  } else if (!PointEntered && !HasPoint(host_.DisplayText(), separator_)) {
-    // A single-value key's result may hold a point already: a second one
-    // would end the number there, and the digits after it would be lost.
+  } else if (TakesPoint(host_.DisplayText(), separator_)) {
     host_.AppendDisplayText(std::string_view(&separator_, 1));
   }
   OperandCaptured = false;
-  PointEntered = true;
   OperationKeyLast = false;
 }
 
@@ -82,7 +103,6 @@ void Calculator::Operation(std::int32_t code) {
     Accumulator = ParseNumber(host_.DisplayText(), separator_);
     host_.SetDisplayText("");
     OperandCaptured = false;
-    PointEntered = false;
   }
   PendingOp = code;
   OperationKeyLast = true;
@@ -133,20 +153,18 @@ void Calculator::ButtonEqualsClick() {
   host_.AppendTapeLine(line);
   host_.RequestTapeScroll();
   ResultShown = true;
-  PointEntered = false;
   OperationKeyLast = false;
 }
 
 void Calculator::ButtonCClick() {
   // PendingOp and ResultShown survive: "2 + 3 = c 4 =" writes "0+4=4".
-  beforeClear_ = Cleared{host_.DisplayText(), Accumulator, Operand,
-                         OperandCaptured,     PointEntered, OperationKeyLast};
+  beforeClear_ = Cleared{host_.DisplayText(), Accumulator, Operand, OperandCaptured,
+                         OperationKeyLast};
   host_.ClearTape();
   host_.SetDisplayText("");
   Accumulator = 0;
   Operand = 0;
   OperandCaptured = false;
-  PointEntered = false;
   OperationKeyLast = false;
 }
 
@@ -157,7 +175,6 @@ void Calculator::UndoClear() {
   Accumulator = beforeClear_->accumulator;
   Operand = beforeClear_->operand;
   OperandCaptured = beforeClear_->operandCaptured;
-  PointEntered = beforeClear_->pointEntered;
   OperationKeyLast = beforeClear_->operationKeyLast;
   beforeClear_.reset();
   host_.RequestTapeScroll();
@@ -165,7 +182,6 @@ void Calculator::UndoClear() {
 
 void Calculator::ButtonCEClick() {
   host_.SetDisplayText("");
-  PointEntered = false;
   OperationKeyLast = false;
 }
 
@@ -175,7 +191,6 @@ void Calculator::Backspace() {
   const std::string entry = host_.DisplayText();
   const std::size_t kept = BackspacedLength(entry);
   if (kept == entry.size()) return;
-  if (HasPoint(std::string_view(entry).substr(kept), separator_)) PointEntered = false;
   host_.SetDisplayText(std::string_view(entry).substr(0, kept));
 }
 

@@ -68,7 +68,9 @@ class Calculator {
   void Button9Click() { Digit('9'); }
   // Writes the separator, once an entry: "1" -> "1,". After a result of
   // "=" it starts a new entry, "0,", as a digit would; and it makes the next
-  // "=" read the display again.
+  // "=" read the display again. Whether the entry has its point is read from
+  // the display, whichever key wrote it, so "9 . sqt ." shows "3,". Where
+  // no point would be read as shown ("1E-50", "INF") it writes nothing.
   void ButtonDecimalClick();
 
   // Operation keys: take the display as the first operand; never evaluate.
@@ -93,8 +95,8 @@ class Calculator {
   void ButtonCEClick();
   // Removes the entry's last character, as far as what remains reads as the
   // number it shows: "104.98" -> "104.9", "1E-5" -> "1", "-5" -> "",
-  // "-INF" -> "". Removing the point clears PointEntered. A result of "="
-  // is not an entry (the next digit replaces it): it stays as it is.
+  // "-INF" -> "". A result of "=" is not an entry (the next digit replaces
+  // it): it stays as it is.
   // Keyboard only; it has no button.
   void Backspace();
 
@@ -123,7 +125,9 @@ class Calculator {
   std::int32_t PendingOp = kNoOp;
   bool ResultShown = false;      // the next digit starts a new entry
   bool OperandCaptured = false;  // a further "=" reuses Operand
-  bool PointEntered = false;     // "." adds nothing more
+  // Nothing else of the entry is kept here: whether it has a point, an
+  // exponent or is an infinity is read from the display, which every key
+  // that rewrites it leaves as the one account of the entry.
   // The last key that did not fault was an operation key: a second one only
   // replaces PendingOp, so "= + +" keeps the total instead of reading the
   // emptied display as 0. Every other key clears it.
@@ -131,6 +135,9 @@ class Calculator {
 
  private:
   void Digit(char digit);
+  // Before a digit: a result of "=" or a shown infinity gives way to a new
+  // entry.
+  void StartEntryIfDone();
   void Operation(std::int32_t code);
 
   // What "c" cleared, but for the tape, which the host keeps.
@@ -139,7 +146,6 @@ class Calculator {
     Extended accumulator;
     Extended operand;
     bool operandCaptured;
-    bool pointEntered;
     bool operationKeyLast;
   };
 

@@ -13,12 +13,14 @@
 #include "core/keys.h"
 #include "core/number_text.h"
 #include "core/text_host.h"
+#include "tests/display_reads.h"
 #include "tests/key_runs.h"
 
 namespace tobrin {
 namespace {
 
 using ::tobrin::testing::Keys;
+using ::tobrin::testing::ReadsAsShown;
 
 // Presses the key with this caption; a caption that names no key fails the
 // test instead of crashing it.
@@ -50,13 +52,23 @@ class CalculatorTest : public ::testing::Test {
     fpu::Init();
   }
 
+  // "paste:TEXT" pastes TEXT, as tobrin-keys takes it. After every key the
+  // display must read as it shows, whatever the run.
   void Press(std::string_view run) {
     for (const std::string& caption : Keys(run)) {
-      const Key* key = FindKey(caption);
-      ASSERT_NE(key, nullptr) << caption;
-      if (auto fault = tobrin::Press(calc, key->operation)) {
-        faults.push_back({pressed, *fault});
+      std::optional<Fault> fault;
+      if (caption.starts_with("paste:")) {
+        const PasteResult pasted = PressPaste(calc, std::string_view(caption).substr(6));
+        EXPECT_FALSE(pasted.refused) << caption;
+        fault = pasted.fault;
+      } else {
+        const Key* key = FindKey(caption);
+        ASSERT_NE(key, nullptr) << caption;
+        fault = tobrin::Press(calc, key->operation);
       }
+      if (fault) faults.push_back({pressed, *fault});
+      EXPECT_TRUE(ReadsAsShown(host.display, calc.Separator()))
+          << "after key " << pressed << " (" << caption << "): \"" << host.display << '"';
       ++pressed;
     }
   }
@@ -154,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Backspace, KeyRunTest, ::testing::Values(
     Run{"1 0{49} inv back back", "1", {}},         // "1E-" would read as 1 but show more
     Run{"1 0{15} +/- +/- 5 back back back", "1", {}},  // "1E155" -> "1E15" -> "1E1" -> "1"
     Run{"1 0{49} +/- +/- 9 9 9 +/- back", "", {}}, // "-INF" goes whole
-    Run{"1 0{49} +/- +/- 9 9 9 +/- 5 back", "-INF", {}},
+    Run{"1 0{49} +/- +/- 9 9 9 +/- 5 back", "", {}},  // the 5 began a new entry
     Run{"7 + 5 = back", "12", {"7+5=12"}},         // a result stays
     Run{"7 + 5 = sqt back", "3.46410161513775", {"7+5=12"}},  // still the result's turn
     Run{"7 + 5 = 3 back", "", {"7+5=12"}}          // a new entry is one
@@ -219,17 +231,52 @@ INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
     Run{"1 0{49} sqt", "3.16227766016838E24", {}}
 ));
 
+// The point the user presses is the one the display shows, whichever key
+// wrote the entry before it: a single-value key, a constant, a paste, undo.
+// Whether the entry has a point is read from the display; a flag kept beside
+// it stayed set from a point the key had since replaced, and the next point
+// was dropped in silence ("9 . sqt . 5" showed 35).
+INSTANTIATE_TEST_SUITE_P(PointAfterAnyKey, KeyRunTest, ::testing::Values(
+    Run{"9 . sqt . 5", "3.5", {}},
+    Run{"1 . paste:7 . 5", "7.5", {}},
+    Run{"1 . +/- . 5", "-1.5", {}},
+    Run{"4 . inv inv . 5", "4.5", {}},
+    Run{"2 0 0 . % . 5", "2.5", {}},
+    Run{"4 . inv . 5", "0.255", {}},               // a result with its point: none added
+    Run{"1 . pi . 5", "3.141592653589795", {}},
+    Run{"1 . e . 5", "2.718281828459055", {}},
+    Run{"1 . 5 +/- back back . 2", "-1.2", {}},
+    Run{"7 . c undo . 5", "7.5", {}},              // undo brings back the entry with its point
+    Run{"7 c undo . 5", "7.5", {}},
+    Run{"1 . ce . 5", ".5", {}},
+    Run{"2 + 3 = . 5", "0.5", {"2+3=5"}}
+));
+
+// An entry in exponent form has no place for a point that would read as
+// shown ("1E-50.5" reads as 1E-50): the point changes nothing, and digits go
+// on extending the exponent, as they do on any such entry.
+INSTANTIATE_TEST_SUITE_P(ExponentEntry, KeyRunTest, ::testing::Values(
+    Run{"1 0{50} inv . 5", "1E-505", {}},
+    Run{"1 0{50} inv .", "1E-50", {}},
+    Run{"1 0{20} +/- . 5", "-1E205", {}},
+    Run{"1 0{20} +/- . +/-", "1E20", {}},
+    Run{"1 0{20} +/- . sqt", "-1E20", {}, {{23, kInvalid}}},
+    Run{"1 0{20} . sqt", "10000000000", {}},
+    Run{"1 0{20} sqt .", "10000000000.", {}},
+    Run{"1 0{20} % .", "1E18", {}},
+    Run{"1 0{50} inv . back", "1E-5", {}},
+    Run{"1 0{50} inv . inv", "1E50", {}},
+    Run{"1 0{50} inv . 5 +", "", {}}
+));
+
 TEST_F(CalculatorTest, StateAfterKeys) {
   Press("2 + 3 = c");
   EXPECT_EQ(calc.PendingOp, kAdd);
   EXPECT_TRUE(calc.ResultShown);
   EXPECT_FALSE(calc.OperandCaptured);
   EXPECT_EQ(calc.Accumulator, 0);
-  Press("1 . 5 ce");
-  EXPECT_FALSE(calc.PointEntered);  // ce clears the point with the entry (it kept it)
-  Press("*");
+  Press("1 . 5 ce *");
   EXPECT_EQ(calc.PendingOp, kMultiply);
-  EXPECT_FALSE(calc.PointEntered);
   EXPECT_EQ(calc.Accumulator, 0);  // the display was empty after ce
 }
 
@@ -287,8 +334,17 @@ INSTANTIATE_TEST_SUITE_P(Infinity, KeyRunTest, ::testing::Values(
     Run{TOBRIN_INF " + " TOBRIN_INF " =", "INF", {"INF+INF=INF"}},  // inf + inf is inf: no fault
     Run{TOBRIN_INF " * 2 =", "INF", {"INF*2=INF"}},
     Run{TOBRIN_INF " +/- sqt", "-INF", {}, {{56, kInvalid}}},
-    // Keys typed after a shown infinity keep it one: "-INF.5" reads as -inf.
-    Run{TOBRIN_INF " +/- . 5 +/-", "INF", {}},
+    // A point on a shown infinity changes nothing, and a digit starts a new
+    // entry: "-INF.5" and "INF5" read as the infinity, not as what they show.
+    Run{TOBRIN_INF " +/- . 5 +/-", "-5", {}},
+    Run{TOBRIN_INF " sqt 5", "5", {}},
+    Run{TOBRIN_INF " sqt 0", "0", {}},
+    Run{TOBRIN_INF " sqt . 5", "5", {}},
+    Run{TOBRIN_INF " sqt inv", "0", {}},           // the single-value keys on INF
+    Run{TOBRIN_INF " sqt %", "INF", {}},
+    Run{TOBRIN_INF " sqt back", "", {}},
+    Run{TOBRIN_INF " sqt ce 5", "5", {}},
+    // Typed digits extend the exponent, as on any entry in exponent form.
     Run{TOBRIN_INF " . 7 * 2 =", "INF", {"INF*2=INF"}}
 ));
 #undef TOBRIN_INF
@@ -303,7 +359,7 @@ TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
     const char* keys;  // the last key is the failing "="
   } rows[] = {
       {"typed zero", "5 / 0 ="},
-      {"zero with a point, PointEntered kept", "5 / 0 . ="},
+      {"zero with a point", "5 / 0 . ="},
       {"0/0 after c, ResultShown kept", "8 / 2 = c ="},
       {"result as the dividend", "7 + 1 = / 0 ="},
   };
@@ -319,7 +375,7 @@ TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
     const std::string display = h.display;
     const auto tape = h.tape;
     const int scrolls = h.scrollRequests;
-    const bool resultShown = c.ResultShown, pointEntered = c.PointEntered;
+    const bool resultShown = c.ResultShown;
 
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(tobrin::Press(c, &Calculator::ButtonEqualsClick), kZeroDivide);
@@ -328,7 +384,6 @@ TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
       EXPECT_EQ(c.Operand, 0);
       EXPECT_TRUE(c.OperandCaptured);
       EXPECT_EQ(c.ResultShown, resultShown);
-      EXPECT_EQ(c.PointEntered, pointEntered);
       EXPECT_EQ(h.display, display);
       EXPECT_EQ(h.tape, tape);
       EXPECT_EQ(h.scrollRequests, scrolls);
@@ -377,7 +432,6 @@ TEST_F(CalculatorTest, FaultBeforeAnyChangeChangesNothing) {
     h.display = row.display;
     c.PendingOp = kSubtract;
     c.Accumulator = 7;
-    c.PointEntered = true;
     c.ResultShown = true;
     const auto fault = PressKey(c, row.key);
     EXPECT_EQ(fault, row.fault);
@@ -386,7 +440,6 @@ TEST_F(CalculatorTest, FaultBeforeAnyChangeChangesNothing) {
     EXPECT_EQ(c.Accumulator, 7);
     EXPECT_EQ(c.Operand, 0);
     EXPECT_FALSE(c.OperandCaptured);
-    EXPECT_TRUE(c.PointEntered);
     EXPECT_TRUE(c.ResultShown);
     EXPECT_TRUE(h.tape.empty());
   }
