@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QDBusConnection>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "app/command_line.h"
+#include "calculator2/desktop_region.h"
 #include "calculator2/main_window.h"
 #include "calculator2/translations.h"
 #include "core/fpu.h"
@@ -55,5 +58,13 @@ int main(int argc, char** argv) {
   tobrin::InstallTranslations(app, QLocale());
   tobrin::TForm1 Form1(tobrin::ReadSystemDecimalSeparator());
   Form1.show();
+  // The desktop's region is asked for once the loop runs, without waiting
+  // for its answer: the window is there first.
+  std::optional<tobrin::DesktopRegion> region;
+  QTimer::singleShot(0, &Form1, [&] {
+    region.emplace(QDBusConnection::sessionBus());
+    tobrin::FollowDesktopRegion(Form1, *region);
+    region->Watch();
+  });
   return app.exec();
 }

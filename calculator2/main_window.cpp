@@ -578,9 +578,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-  // Texts already shown keep the separator they were written with.
+  // The tape keeps the separator its lines were written with.
   if (event->type() == QEvent::LocaleChange && ButtonDecimal) {
-    SetSeparator(ReadSystemDecimalSeparator());
+    SetSeparator(separatorSource_());
   }
   QWidget::changeEvent(event);
 }

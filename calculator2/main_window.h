@@ -13,6 +13,7 @@
 #include "calculator2/tape_view.h"
 #include "core/calculator.h"
 #include "core/keys.h"
+#include "core/number_text.h"
 #include "core/version.h"
 
 class QLineEdit;
@@ -108,6 +109,10 @@ class TForm1 : public QWidget, public Host {
   const Calculator& calculator() const { return calculator_; }
   // The decimal separator the display writes, and the point key's caption.
   void SetSeparator(char separator);
+  // Where the window reads its separator again on QEvent::LocaleChange: the
+  // environment's (ReadSystemDecimalSeparator) unless given another, such
+  // as the desktop's region (FollowDesktopRegion).
+  void SetSeparatorSource(std::function<char()> source) { separatorSource_ = std::move(source); }
 
   // Host: the engine's view of the display and the tape.
   std::string DisplayText() const override;
@@ -152,6 +157,7 @@ class TForm1 : public QWidget, public Host {
   void ShowInDisplay(const QString& text);
 
   Calculator calculator_;
+  std::function<char()> separatorSource_ = ReadSystemDecimalSeparator;
   Announcer* announcer_ = nullptr;
   bool iconRequested_ = false;
 };

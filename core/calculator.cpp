@@ -51,6 +51,17 @@ bool TakesPoint(std::string_view display, char separator) {
 
 }  // namespace
 
+void Calculator::SetSeparator(char separator) {
+  const char old = separator_;
+  separator_ = separator;
+  if (old == separator) return;
+  std::string display = host_.DisplayText();
+  const std::size_t mark = display.find(old);
+  if (mark == std::string::npos) return;
+  display[mark] = separator;
+  host_.SetDisplayText(display);
+}
+
 void Calculator::StartEntryIfDone() {
   // A shown infinity is not extended: "INF5" would read as INF. Asked of
   // the host without a copy, so a long entry costs a digit no more.

@@ -49,11 +49,13 @@ class Calculator {
  public:
   // `separator` is the decimal separator the display writes, and reads as a
   // point besides "."; the window gives it, and a new one when the user's
-  // locale changes. Texts already shown keep the separator they were
-  // written with.
+  // locale changes. The tape keeps the separator its lines were written
+  // with; the display is the entry the next key reads, so its mark becomes
+  // the new one ("1,5" -> "1.5"), which it would otherwise not read as a
+  // point ("1,5" under "." reads as 1).
   explicit Calculator(Host& host, char separator = '.') : host_(host), separator_(separator) {}
   char Separator() const { return separator_; }
-  void SetSeparator(char separator) { separator_ = separator; }
+  void SetSeparator(char separator);
 
   // Entry keys.
   void Button0Click();

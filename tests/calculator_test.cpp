@@ -557,6 +557,23 @@ TEST_F(CalculatorTest, OneDecimalMarkUnderAComma) {
   }
 }
 
+// A new separator (the user picked another region) is the display's mark
+// too, so the entry still reads as it shows: "1,5" under "." would read as
+// 1. The tape keeps the mark its lines were written with.
+TEST_F(CalculatorTest, ANewSeparatorIsTheEntrysMark) {
+  calc.SetSeparator(',');
+  Press("1 . 5 + 1 = 2 . 5");
+  calc.SetSeparator('.');
+  EXPECT_EQ(host.display, "2.5");
+  Press("* 2 =");
+  EXPECT_EQ(host.tape, (std::vector<std::string>{"1,5+1=2,5", "2.5*2=5"}));
+  Press(". 5");
+  calc.SetSeparator(',');
+  EXPECT_EQ(host.display, "0,5");
+  calc.SetSeparator(',');  // the same again changes nothing
+  EXPECT_EQ(host.display, "0,5");
+}
+
 // Whatever finite number the display shows pastes back as itself, under
 // either separator: a typed entry "1.5" was refused under ",".
 TEST(Paste, TheDisplayPastesBack) {
