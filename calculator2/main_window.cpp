@@ -29,6 +29,7 @@
 #include <limits>
 
 #include "calculator2/announcer.h"
+#include "calculator2/atspi_guard.h"
 #include "calculator2/key_map.h"
 #include "calculator2/key_names.h"
 #include "calculator2/text_accessible.h"
@@ -220,6 +221,7 @@ TForm1::TForm1(char separator, QWidget* parent)
     : QWidget(parent), calculator_(*this, separator) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FormAccessible);
+    AtSpiGuard::Install();
     return true;
   }();
   (void)factoryInstalled;

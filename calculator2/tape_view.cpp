@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <limits>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -113,6 +114,15 @@ class TapeAccessible : public TextAccessible {
     const std::size_t index = Tape().LineAt(static_cast<std::uint64_t>(offset));
     if (Tape().LineCount() == 0) return {};
     return {Clamp(Tape().LineStart(index)), Latin1(Tape().Line(index))};
+  }
+  Shown ShownRange() const override {
+    if (Tape().LineCount() == 0) return {};
+    const QRect rows = View()->viewport()->rect();
+    // To the end of the line that holds the last position on screen.
+    const Line last = LineAt(Clamp(View()->PositionAt(rows.bottomRight())));
+    return {Clamp(View()->PositionAt(rows.topLeft())),
+            static_cast<int>(std::min<qint64>(qint64{last.start} + last.text.size(),
+                                              std::numeric_limits<int>::max()))};
   }
 
  private:

@@ -16,6 +16,15 @@ void* TextAccessible::interface_cast(QAccessible::InterfaceType type) {
   return QAccessibleWidget::interface_cast(type);
 }
 
+QRect TextAccessible::RangeRect(int start, int end) const {
+  const Shown shown = ShownRange();
+  QRect rect;
+  for (int i = std::max(start, shown.first); i <= std::min(end, shown.last); ++i) {
+    rect |= characterRect(i);
+  }
+  return rect;
+}
+
 QAccessible::State TextAccessible::state() const {
   QAccessible::State state = QAccessibleWidget::state();
   state.readOnly = true;
@@ -171,6 +180,11 @@ class ReadOnlyLineEditAccessible : public TextAccessible {
 
  protected:
   Line LineAt(int) const override { return {0, Edit()->text()}; }
+  Shown ShownRange() const override {
+    const QRect inside = Edit()->rect();
+    return {Edit()->cursorPositionAt(inside.topLeft()),
+            Edit()->cursorPositionAt(QPoint(inside.right(), inside.top()))};
+  }
 
  private:
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }

@@ -44,7 +44,20 @@ class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
                           int* end) const override;
 
+  // The screen rectangle of the characters from `start` to `end` (both
+  // included, as AT-SPI's range extents count them), from those on screen
+  // only: its cost is the characters shown, whatever range is asked, out to
+  // INT_MIN and INT_MAX. Characters off screen have no rectangle.
+  QRect RangeRect(int start, int end) const;
+
  protected:
+  // The first and the last offset shown on screen.
+  struct Shown {
+    int first = 0;
+    int last = -1;
+  };
+  virtual Shown ShownRange() const = 0;
+
   // The line that holds `offset` (0 <= offset <= characterCount()): where it
   // starts and its text without a line end.
   struct Line {

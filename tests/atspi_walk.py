@@ -135,6 +135,27 @@ def tape_events(tape, buttons):
         pyatspi.Registry.deregisterEventListener(listen, kind)
 
 
+def ranges_answer_at_once(texts):
+    """Any client on the bus may ask for the extents of any range: the
+    window answers from what it shows, at once, whatever the range (Qt
+    alone loops to the range's end, and never returns from INT_MAX)."""
+    for name in ("Display", "Tape"):
+        text = texts[name].queryText()
+        whole = text.getRangeExtents(0, text.characterCount - 1, pyatspi.DESKTOP_COORDS)
+        for start, end in ((0, 2**31 - 1), (-2**31, 2**31 - 1), (2**31 - 1, 2**31 - 1),
+                           (-5, -1)):
+            began = time.monotonic()
+            got = text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS)
+            check(f"{name}: the extents of {start}..{end} answered within a second",
+                  time.monotonic() - began < 1, True)
+            if start <= 0 <= end:
+                check(f"{name}: the extents of {start}..{end} are the whole text's",
+                      tuple(got), tuple(whole))
+        check(f"{name}: the whole text has extents", whole[2] > 0 and whole[3] > 0, True)
+        window = text.getRangeExtents(0, 2**31 - 1, pyatspi.WINDOW_COORDS)
+        check(f"{name}: window extents lie inside the window", 0 <= window[0] < whole[0] + 1, True)
+
+
 def results_are_announced(display):
     """After "=" and the single-value keys, whatever has the focus, the new
     display is announced once: a notification in a status bar is shown,
@@ -221,6 +242,7 @@ def main():
               ("7+5=12\n", 0, 7))
         check("the second line", tuple(tape.getTextAtOffset(9, pyatspi.TEXT_BOUNDARY_LINE_START)),
               ("12+5=17", 7, 14))
+        ranges_answer_at_once(texts)
         ends_of_the_display(texts["Display"], buttons)
         tape_events(texts["Tape"], buttons)
         menu_from_the_keyboard(texts["Tape"])
