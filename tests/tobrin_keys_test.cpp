@@ -291,6 +291,40 @@ TEST(TobrinKeys, AStdinErrorStopsTheRunAfterWhatCameBefore) {
   EXPECT_EQ(hex.err, "tobrin-keys: malformed HEX \"not hex\": want 20 hex digits\n");
 }
 
+// A front end that drives tobrin-keys through pipes reads each answer
+// before it sends the next key: every line is written as it is made, not
+// when the run ends. Each key is sent only once the answer to the one
+// before it has come (within 5 s), with standard input still open.
+TEST(TobrinKeys, EachLineComesAsItIsMadeOnAPipe) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> sent;
+    std::string heard;
+  } rows[] = {
+      {{"--trace"}, {"7", "+", "5", "="}, "7 => 7|+ => |5 => 5|= => 12|"},
+      {{}, {"5", "/", "0", "="}, "fault: Floating point division by zero.|"},
+      {{"--parse"}, {"2.5", "1"}, "4000A000000000000000|3FFF8000000000000000|"},
+  };
+  for (const auto& row : rows) {
+    std::string script = "coproc T { LC_ALL=C " + Quote(TOBRIN_KEYS_PATH);
+    for (const std::string& arg : row.args) script += " " + Quote(arg);
+    script += "; }; heard=; ";
+    for (std::size_t i = 0; i < row.sent.size(); ++i) {
+      script += "echo " + Quote(row.sent[i]) + " >&${T[1]}; ";
+      // The last key of a plain run prints nothing until the run ends.
+      if (!row.args.empty() || i + 1 == row.sent.size()) {
+        script += "IFS= read -r -t 5 line <&${T[0]} && heard+=\"$line|\"; ";
+      }
+    }
+    script += "exec {T[1]}>&-; wait; printf %s \"$heard\"";
+    const std::string out = tobrin::testing::TemporaryDirectory() + "/tobrin-keys-pipe";
+    const int raw = std::system(("bash -c " + Quote(script) + " >" + out).c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    EXPECT_EQ(Slurp(out), row.heard) << row.sent.front();
+    std::filesystem::remove(out);
+  }
+}
+
 TEST(TobrinKeys, TheTapeSurvivesClearsAndLongRuns) {
   // The tape waits in memory, then (past 64 KiB) in a file, until the display
   // line is out; "c" starts it again, also after it has reached the file.

@@ -437,6 +437,10 @@ int Fail(const std::string& message, int status) {
 
 int main(int argc, char** argv) {
   tobrin::fpu::Init();
+  // Each line as it is made, on a pipe too, where the C library would hold
+  // the output until its buffer fills or the run ends: a front end waits
+  // for each answer before it sends the next key.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   try {
     Run(argc, argv);
     return 0;
