@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/quiet_log.h"
 #include "calculator2/desktop_region.h"
 #include "calculator2/main_window.h"
 #include "calculator2/translations.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   failure.emplace([](QCoreApplication& app) { tobrin::InstallTranslations(app, QLocale()); });
   QApplication app(argc, argv);
   failure.reset();
+  const tobrin::QuietLog quietLog;
   QApplication::setApplicationDisplayName(tobrin::kTitle);
   // The window's class on X (WM_CLASS), which the menu entry's
   // StartupWMClass names.

@@ -6,15 +6,21 @@
 #include "core/version.h"
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/quiet_log.h"
 #include "calculator2/key_names.h"
 #include "core/keys.h"
 #include "tests/test_environment.h"
@@ -182,3 +188,41 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
 
 }  // namespace
 }  // namespace tobrin
+
+// A warning that Qt writes once a key is written once; its repeats are
+// counted and said in one line, so a long day cannot fill the session's log.
+TEST(QuietLog, RepeatsAreCountedNotWritten) {
+  int argc = 1;
+  char name[] = "start_up_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  const std::string path = tobrin::testing::TemporaryDirectory() + "/quiet-log-stderr";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, 2);
+  {
+    const tobrin::QuietLog log;
+    for (int i = 0; i < 1000; ++i) {
+      qWarning("QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\"");
+      if (i == 0) qWarning("another");
+    }
+    tobrin::QuietLog::SayRepeats();
+    qWarning("another");  // counted again after the last count was said
+  }
+  qWarning("after");  // the log is gone: written as Qt writes it
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  ::close(file);
+  std::ifstream in(path);
+  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(path);
+  EXPECT_EQ(written,
+            "QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\"\n"
+            "another\n"
+            "tobrin: 999 more of: QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\"\n"
+            "tobrin: 1 more of: another\n"
+            "after\n");
+}
