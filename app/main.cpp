@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/quiet_log.h"
+#include "app/start_up_watch.h"
 #include "calculator2/desktop_region.h"
 #include "calculator2/main_window.h"
 #include "calculator2/translations.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
 
+  // Long enough for a loaded machine or an emulator, short enough that a
+  // user who started it waits seconds, not forever.
+  tobrin::StartUpWatch watch(15);
   std::optional<tobrin::StartUpFailureReport> failure;
   failure.emplace([](QCoreApplication& app) { tobrin::InstallTranslations(app, QLocale()); });
   QApplication app(argc, argv);
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
   // Lets a Wayland desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName("org.tobrin.Tobrin");
   tobrin::InstallTranslations(app, QLocale());
+  watch.Translate();
+  watch.DisarmOnceRunning();
   tobrin::TForm1 Form1(tobrin::ReadSystemDecimalSeparator());
   Form1.show();
   // The desktop's region is asked for once the loop runs, without waiting

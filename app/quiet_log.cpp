@@ -1,5 +1,7 @@
 #include "app/quiet_log.h"
 
+#include "app/start_up_watch.h"
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -26,6 +28,11 @@ Held& held() {
 constexpr std::size_t kMostKept = 256;
 
 void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // Qt goes on after it, to wait for the thread for good: the start-up
+  // watch then says what happened.
+  if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+    StartUpWatch::NoteNoThread();
+  }
   Held& h = held();
   QtMessageHandler previous;
   {

@@ -143,6 +143,22 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>cannot start the window system&apos;s connection</source>
         <translation>die Verbindung zum Fenstersystem kann nicht hergestellt werden</translation>
     </message>
+    <message>
+        <source>cannot start: no new thread could be made (too little memory?)</source>
+        <translation>Start nicht möglich: es kann kein neuer Thread angelegt werden (zu wenig Speicher?)</translation>
+    </message>
+    <message>
+        <source>cannot start: the window was not ready within %1 seconds</source>
+        <translation>Start nicht möglich: das Fenster war nach %1 Sekunden nicht bereit</translation>
+    </message>
+    <message>
+        <source>cannot go on: out of memory</source>
+        <translation>Abbruch: kein Speicher mehr frei</translation>
+    </message>
+    <message>
+        <source>cannot start: too little memory within the limit of %1 MB (ulimit -v)</source>
+        <translation>Start nicht möglich: zu wenig Speicher innerhalb der Grenze von %1 MB (ulimit -v)</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TForm1</name>

@@ -143,6 +143,22 @@ appuie sur la touche choisie.</translation>
         <source>cannot start the window system&apos;s connection</source>
         <translation>impossible d’établir la connexion au système de fenêtres</translation>
     </message>
+    <message>
+        <source>cannot start: no new thread could be made (too little memory?)</source>
+        <translation>démarrage impossible : aucun nouveau thread n’a pu être créé (trop peu de mémoire ?)</translation>
+    </message>
+    <message>
+        <source>cannot start: the window was not ready within %1 seconds</source>
+        <translation>démarrage impossible : la fenêtre n’était pas prête au bout de %1 secondes</translation>
+    </message>
+    <message>
+        <source>cannot go on: out of memory</source>
+        <translation>arrêt : mémoire épuisée</translation>
+    </message>
+    <message>
+        <source>cannot start: too little memory within the limit of %1 MB (ulimit -v)</source>
+        <translation>démarrage impossible : trop peu de mémoire dans la limite de %1 Mo (ulimit -v)</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TForm1</name>

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A start that cannot have what it needs ends within seconds with one line
+# and status 1, never a silent wait nor a crash: tobrin under a virtual X
+# server with a sweep of address-space limits, from too little for its
+# libraries through too little for a thread or for memory it asks for to
+# enough, in English and in German. Each run either ends by itself within
+# 30 seconds with status 1 and a last line "tobrin: ..." (127 where the
+# loader could not even map a library, before any of the program runs), or
+# is still running after 20, when it has reached its event loop.
+# Usage: start_up_limits.sh TOBRIN
+set -uo pipefail
+tobrin=$1
+here=$(dirname "$0")
+source "$here/xvfb.sh"
+start_xvfb || exit 1
+work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-limits.XXXXXX")
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+limits=$(seq 70000 5000 140000)
+pids=()
+for lang in C de_DE.UTF-8; do
+  for limit in $limits; do
+    (
+      began=$(date +%s)
+      ( ulimit -v "$limit"; LANGUAGE= LC_ALL=$lang exec timeout 20 "$tobrin" ) \
+        2>"$work/$lang-$limit.err" >/dev/null
+      echo "$? $(( $(date +%s) - began ))" >"$work/$lang-$limit.status"
+    ) &
+    pids+=($!)
+  done
+done
+wait "${pids[@]}"
+
+status=0
+for lang in C de_DE.UTF-8; do
+  said=0
+  for limit in $limits; do
+    read -r code took <"$work/$lang-$limit.status"
+    last=$(tail -n 1 "$work/$lang-$limit.err")
+    echo "$lang, $limit KB: status $code after ${took}s: $last"
+    case $code in
+      124) ;;  # started: still running when timeout ended it
+      127) ;;  # the loader's own failure
+      1)
+        if [ "$took" -gt 30 ] || [[ "$last" != tobrin:* ]]; then
+          echo "FAIL: status 1 wants a last line \"tobrin: ...\" within 30 s"; status=1
+        fi
+        said=$((said + 1))
+        if [[ $lang == de_* && "$last" == *"cannot"* ]]; then echo "FAIL: not in German"; status=1; fi
+        ;;
+      *) echo "FAIL: status $code; stderr:"; cat "$work/$lang-$limit.err"; status=1 ;;
+    esac
+  done
+  if [ "$said" -eq 0 ]; then echo "FAIL: no limit in $lang made the program say why it stopped"; status=1; fi
+done
+exit $status
