@@ -22,7 +22,7 @@ for lang in C de_DE.UTF-8; do
   for limit in $limits; do
     (
       began=$(date +%s)
-      ( ulimit -v "$limit"; LANGUAGE= LC_ALL=$lang exec timeout 20 "$tobrin" ) \
+      ( ulimit -v "$limit"; LANGUAGE= LC_ALL=$lang QT_QPA_PLATFORM=xcb exec timeout 20 "$tobrin" ) \
         2>"$work/$lang-$limit.err" >/dev/null
       echo "$? $(( $(date +%s) - began ))" >"$work/$lang-$limit.status"
     ) &
