@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include <exception>
@@ -30,6 +31,7 @@
 
 #include "calculator2/announcer.h"
 #include "calculator2/atspi_guard.h"
+#include "calculator2/clipboard_reader.h"
 #include "calculator2/key_map.h"
 #include "calculator2/key_names.h"
 #include "calculator2/text_accessible.h"
@@ -439,7 +441,23 @@ void TForm1::CopyToClipboard() {
 }
 
 void TForm1::PasteFromClipboard() {
-  const std::string text = QGuiApplication::clipboard()->text().toStdString();
+  // Long enough for a busy owner, short enough that the user is not left
+  // wondering; the window paints meanwhile.
+  constexpr std::chrono::milliseconds kClipboardLimit(2000);
+  const ClipboardText read = ReadClipboardText(*this, kClipboardLimit);
+  using Outcome = ClipboardText::Outcome;
+  if (read.outcome != Outcome::kText || read.text.isEmpty()) {
+    // Not "\"\" is not one number": the user must know nothing was read.
+    const QString why =
+        read.outcome == Outcome::kNoAnswer
+            ? tr("Nothing pasted: the clipboard could not be read, as the program that holds it did not answer.")
+        : read.outcome == Outcome::kTooLong
+            ? tr("Nothing pasted: the clipboard's text is far too long to be one number.")
+            : tr("Nothing pasted: the clipboard holds no text.");
+    ShowBox(QMessageBox::Warning, why);
+    return;
+  }
+  const std::string text = read.text.toStdString();
   PasteResult pasted;
   const bool faulted = Report([&] {
     pasted = PressPaste(calculator_, text);
@@ -465,9 +483,10 @@ void TForm1::ShowDisplayMenu(const QPoint& at) {
   });
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(!ReadOut->text().isEmpty());
+  // Always offered: asking the clipboard whether it holds text would wait
+  // for its owner, which may never answer; a paste of nothing says so.
   QAction* paste = menu.addAction(tr("&Paste"), this, &TForm1::PasteFromClipboard);
   paste->setShortcut(QKeySequence::Paste);
-  paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
   menu.addSeparator();
   QAction* all = menu.addAction(tr("Select All"), ReadOut, &QLineEdit::selectAll);
   all->setShortcut(QKeySequence::SelectAll);

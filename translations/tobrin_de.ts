@@ -214,6 +214,18 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>Select All</source>
         <translation>Alles auswählen</translation>
     </message>
+    <message>
+        <source>Nothing pasted: the clipboard could not be read, as the program that holds it did not answer.</source>
+        <translation>Nichts eingefügt: die Zwischenablage konnte nicht gelesen werden, weil das Programm, das sie hält, nicht geantwortet hat.</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: the clipboard&apos;s text is far too long to be one number.</source>
+        <translation>Nichts eingefügt: der Text in der Zwischenablage ist viel zu lang für eine Zahl.</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: the clipboard holds no text.</source>
+        <translation>Nichts eingefügt: die Zwischenablage enthält keinen Text.</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
