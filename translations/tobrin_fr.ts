@@ -145,19 +145,19 @@ appuie sur la touche choisie.</translation>
     </message>
     <message>
         <source>cannot start: no new thread could be made (too little memory?)</source>
-        <translation>démarrage impossible : aucun nouveau thread n’a pu être créé (trop peu de mémoire ?)</translation>
+        <translation>démarrage impossible&#xa0;: aucun nouveau thread n’a pu être créé (trop peu de mémoire&#xa0;?)</translation>
     </message>
     <message>
         <source>cannot start: the window was not ready within %1 seconds</source>
-        <translation>démarrage impossible : la fenêtre n’était pas prête au bout de %1 secondes</translation>
+        <translation>démarrage impossible&#xa0;: la fenêtre n’était pas prête au bout de %1 secondes</translation>
     </message>
     <message>
         <source>cannot go on: out of memory</source>
-        <translation>arrêt : mémoire épuisée</translation>
+        <translation>arrêt&#xa0;: mémoire épuisée</translation>
     </message>
     <message>
         <source>cannot start: too little memory within the limit of %1 MB (ulimit -v)</source>
-        <translation>démarrage impossible : trop peu de mémoire dans la limite de %1 Mo (ulimit -v)</translation>
+        <translation>démarrage impossible&#xa0;: trop peu de mémoire dans la limite de %1 Mo (ulimit -v)</translation>
     </message>
 </context>
 <context>
@@ -216,15 +216,15 @@ appuie sur la touche choisie.</translation>
     </message>
     <message>
         <source>Nothing pasted: the clipboard could not be read, as the program that holds it did not answer.</source>
-        <translation>Rien n’a été collé : le presse-papiers n’a pas pu être lu, car le programme qui le détient n’a pas répondu.</translation>
+        <translation>Rien n’a été collé&#xa0;: le presse-papiers n’a pas pu être lu, car le programme qui le détient n’a pas répondu.</translation>
     </message>
     <message>
         <source>Nothing pasted: the clipboard&apos;s text is far too long to be one number.</source>
-        <translation>Rien n’a été collé : le texte du presse-papiers est bien trop long pour être un nombre.</translation>
+        <translation>Rien n’a été collé&#xa0;: le texte du presse-papiers est bien trop long pour être un nombre.</translation>
     </message>
     <message>
         <source>Nothing pasted: the clipboard holds no text.</source>
-        <translation>Rien n’a été collé : le presse-papiers ne contient pas de texte.</translation>
+        <translation>Rien n’a été collé&#xa0;: le presse-papiers ne contient pas de texte.</translation>
     </message>
 </context>
 <context>
