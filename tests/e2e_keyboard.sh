@@ -29,24 +29,10 @@ start_server() {  # [xkbdir]
   start_xvfb ${1:+-xkbdir "$1"} || exit 1
 }
 
-# Starts the server again with a layout as its own. setxkbmap cannot switch
-# it: Debian 12's Xvfb (since its 2026 XKB security fixes) takes the new
-# layout's names but keeps the US keys, and xdotool then types through the
-# US map. The server instead reads a copy of the XKB data whose default "us"
-# symbols are the layout's.
+# Starts the server again with a layout as its own (layout_xkbdir).
 use_layout() {
   [ -n "$xkbdir" ] && rm -rf "$xkbdir"
-  xkbdir=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-xkb.XXXXXX")
-  local data=/usr/share/X11/xkb
-  # One ln for the lot: a process for each of the hundreds of entries took
-  # seconds.
-  ln -s "$data"/* "$xkbdir/"
-  rm "$xkbdir/symbols"
-  mkdir "$xkbdir/symbols"
-  ln -s "$data"/symbols/* "$xkbdir/symbols/"
-  rm "$xkbdir/symbols/us"
-  printf 'default partial alphanumeric_keys\nxkb_symbols "basic" { include "%s(basic)" };\n' \
-    "$1" >"$xkbdir/symbols/us"
+  xkbdir=$(layout_xkbdir "$1") || exit 1
   start_server "$xkbdir"
   # The US map's "1" key is a plain two-level key; none of the others' is.
   if xkbcomp "$DISPLAY" - 2>/dev/null | grep -q 'key <AE01> { *\[ *1, *exclam *\] };'; then

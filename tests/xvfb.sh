@@ -44,3 +44,23 @@ stop_xvfb() {
     xvfb=""
   fi
 }
+
+# Makes a copy of the XKB data whose default "us" symbols are LAYOUT's, for
+# a server started with -xkbdir on it, and prints its folder (the caller
+# removes it). setxkbmap cannot switch the layout: Debian 12's Xvfb (since
+# its 2026 XKB security fixes) takes the new layout's names but keeps the US
+# keys, and xdotool then types through the US map.
+layout_xkbdir() {  # LAYOUT
+  local dir data=/usr/share/X11/xkb
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-xkb.XXXXXX") || return 1
+  # One ln for the lot: a process for each of the hundreds of entries took
+  # seconds.
+  ln -s "$data"/* "$dir/"
+  rm "$dir/symbols"
+  mkdir "$dir/symbols"
+  ln -s "$data"/symbols/* "$dir/symbols/"
+  rm "$dir/symbols/us"
+  printf 'default partial alphanumeric_keys\nxkb_symbols "basic" { include "%s(basic)" };\n' \
+    "$1" >"$dir/symbols/us"
+  echo "$dir"
+}
