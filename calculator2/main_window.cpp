@@ -424,7 +424,11 @@ bool TForm1::Report(const std::function<std::optional<Fault>()>& step) {
     // like a fault.
     message = QString::fromStdString(FaultText(error.what()));
   }
-  ShowBox(QMessageBox::Critical, message);
+  // Every fault leaves the state as it was, and the next entry is read (a
+  // faulted "=" is not repeated over it): say so, or the user is left with
+  // an alert and no way on.
+  ShowBox(QMessageBox::Critical, message,
+          tr("Nothing was changed. Type another number, or press another key."));
   return true;
 }
 
@@ -522,7 +526,7 @@ bool TForm1::SelectNumberInDisplay(const QMouseEvent& event) {
   return true;
 }
 
-void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text) {
+void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text, const QString& informative) {
   // Window managers differ in what they activate when a box closes; give the
   // activation and the focus back to where they were, explicitly.
   const QPointer<QWidget> previousWindow = QApplication::activeWindow();
@@ -530,6 +534,7 @@ void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text) {
   QMessageBox box(icon, kTitle, text, QMessageBox::Ok, this);
   // A pasted text is shown as it is, never read as markup.
   box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(informative);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   if (previousWindow) previousWindow->activateWindow();

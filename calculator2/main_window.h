@@ -149,8 +149,9 @@ class TForm1 : public QWidget, public Host {
   void OpenMenuFromKeyboard(QWidget& control);
   // Adds "Undo clear" to a context menu while "c" can be undone.
   void OfferUndoClear(QMenu& menu);
-  // A modal box captioned with the title, for a fault or a refused paste.
-  void ShowBox(QMessageBox::Icon icon, const QString& text);
+  // A modal box captioned with the title, for a fault or a refused paste;
+  // `informative`, a line under the text.
+  void ShowBox(QMessageBox::Icon icon, const QString& text, const QString& informative = {});
   void CreateControls();
   // The pane key's caption and spoken name for its Tag.
   void ShowPaneState();

@@ -75,6 +75,13 @@ void Calculator::StartEntryIfDone() {
     host_.SetDisplayText("");
     ResultShown = false;
   }
+  EntryChanged();
+}
+
+void Calculator::EntryChanged() {
+  if (!EqualsFaulted) return;
+  OperandCaptured = false;
+  EqualsFaulted = false;
 }
 
 void Calculator::Digit(char digit) {
@@ -114,6 +121,7 @@ void Calculator::Operation(std::int32_t code) {
     Accumulator = ParseNumber(host_.DisplayText(), separator_);
     host_.SetDisplayText("");
     OperandCaptured = false;
+    EqualsFaulted = false;
   }
   PendingOp = code;
   OperationKeyLast = true;
@@ -126,6 +134,8 @@ void Calculator::ButtonEqualsClick() {
   }
   const Extended a = Accumulator;
   char symbol = '+';
+  // Left set if the arithmetic below faults.
+  EqualsFaulted = true;
   switch (PendingOp) {
     case kAdd:
       Accumulator = fpu::Add(a, Operand);
@@ -164,6 +174,7 @@ void Calculator::ButtonEqualsClick() {
   host_.AppendTapeLine(line);
   host_.RequestTapeScroll();
   ResultShown = true;
+  EqualsFaulted = false;
   OperationKeyLast = false;
 }
 
@@ -202,6 +213,7 @@ void Calculator::Backspace() {
   const std::string entry = host_.DisplayText();
   const std::size_t kept = BackspacedLength(entry);
   if (kept == entry.size()) return;
+  EntryChanged();
   host_.SetDisplayText(std::string_view(entry).substr(0, kept));
 }
 

@@ -117,7 +117,8 @@ class Calculator {
   // display shows it as the calculator writes numbers, an open entry for the
   // next key. The text is read as people write numbers in the locale of the
   // display's separator (ReadPastedNumber: grouping, currency signs, blanks
-  // around it), which every finite number the display shows is. A text that
+  // around it), which every finite number the display shows is. Like the
+  // point, it makes the next "=" read the display. A text that
   // is not one number changes nothing and gives false; a number beyond the range faults with EOverflow, also where
   // reading it would saturate to infinity.
   bool Paste(std::string_view text);
@@ -127,6 +128,10 @@ class Calculator {
   std::int32_t PendingOp = kNoOp;
   bool ResultShown = false;      // the next digit starts a new entry
   bool OperandCaptured = false;  // a further "=" reuses Operand
+  // The last "=" faulted at its arithmetic: a repeated "=" faults again, but
+  // an entry typed after it (a digit, Backspace, a paste) is the number the
+  // user means the next "=" to read, not the operand that faulted.
+  bool EqualsFaulted = false;
   // Nothing else of the entry is kept here: whether it has a point, an
   // exponent or is an infinity is read from the display, which every key
   // that rewrites it leaves as the one account of the entry.
@@ -138,8 +143,9 @@ class Calculator {
  private:
   void Digit(char digit);
   // Before a digit: a result of "=" or a shown infinity gives way to a new
-  // entry.
+  // entry, and after a faulted "=" the entry is the next "=" 's to read.
   void StartEntryIfDone();
+  void EntryChanged();
   void Operation(std::int32_t code);
 
   // What "c" cleared, but for the tape, which the host keeps.

@@ -89,6 +89,10 @@ bool Calculator::Paste(std::string_view text) {
     throw EOverflow();
   }
   host_.SetDisplayText(FormatNumber(v, separator_));
+  // A pasted number is one the user means the next "=" to read, as a typed
+  // point makes it: "5 + 3 =", paste 10, "=" is 8+10, not 8+3 again.
+  OperandCaptured = false;
+  EqualsFaulted = false;
   OperationKeyLast = false;
   return true;
 }

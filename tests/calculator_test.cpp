@@ -136,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"5 / 0 =", "0", {}, {{3, kZeroDivide}}},
     Run{"5 / 0 +/- =", "0", {}, {{4, kZeroDivide}}},  // -0 too
     Run{"/ =", "", {}, {{1, kZeroDivide}}},         // 0/0 too
+    // After a faulted "=", a new entry is read by the next "=": the kept
+    // divisor made every "=" fault again, whatever the user typed.
+    Run{"5 / 0 = 2 =", "2.5", {"5/2=2.5"}, {{3, kZeroDivide}}},
+    Run{"5 / 0 = = 2 =", "2.5", {"5/2=2.5"}, {{3, kZeroDivide}, {4, kZeroDivide}}},
+    Run{"5 / 0 = back 4 =", "1.25", {"5/4=1.25"}, {{3, kZeroDivide}}},
+    Run{"5 / 0 = paste:4 =", "1.25", {"5/4=1.25"}, {{3, kZeroDivide}}},
+    Run{"5 / 0 = =", "0", {}, {{3, kZeroDivide}, {4, kZeroDivide}}},  // nothing typed: again
+    Run{"5 / 2 = 7 =", "1.25", {"5/2=2.5", "2.5/2=1.25"}},  // a result's "=" keeps its operand
     Run{"2 + 3 = c 4 =", "4", {"0+4=4"}},          // c keeps the pending operation
     Run{"2 + 3 = c", "", {}},
     Run{"1 / 3 = * 3 =", "0.999999999999999",      // the display carries 15 digits
@@ -474,7 +482,10 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
       {"", "1e-6000", "", "0", {}, std::nullopt},                  // underflows quietly, as typed
       {"7 +", "5", "=", "12", {"7+5=12"}, std::nullopt},
       {"7 + 5 =", "3", "2", "2", {"7+5=12"}, std::nullopt},         // a shown result: 2 starts anew
-      {"7 + 5 =", "3", "=", "17", {"7+5=12", "12+5=17"}, std::nullopt},  // "=" keeps its operand
+      // The next "=" reads the pasted number (it kept its operand: 12+5=17).
+      {"7 + 5 =", "3", "=", "15", {"7+5=12", "12+3=15"}, std::nullopt},
+      {"5 + 3 =", "10", "=", "18", {"5+3=8", "8+10=18"}, std::nullopt},
+      {"5 + 3 =", "10", "= =", "28", {"5+3=8", "8+10=18", "18+10=28"}, std::nullopt},
       {"pi", "2", "5", "25", {}, std::nullopt},                    // an open entry, as pi leaves one
       {"4", "1,234.5", "", "1234.5", {}, std::nullopt},             // grouped as "." locales group
       {"4", "1,2", "", "4", {}, std::nullopt, true},                // not one number: nothing

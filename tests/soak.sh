@@ -49,7 +49,7 @@ keys = [(str(d), str(d)) for d in range(10)] * 3 + [
     ("F9", "+/-"), ("p", "pi"), ("percent", "%")]
 for _ in range(int(float(sys.argv[2]) * 40)):
     # "c" now and then, so the tape grows between clears; half of them undone.
-    if rng.random() < 0.004:
+    if rng.random() < 0.0015:
         print("Escape c")
         if rng.random() < 0.5:
             print("ctrl+z undo")

@@ -79,6 +79,7 @@ void BoxCloser::Poll() {
   box_.seen = true;
   box_.title = box->windowTitle();
   box_.text = box->text();
+  box_.informative = box->informativeText();
   box_.icon = box->icon();
   box_.buttons = box->buttons();
   box_.standardButtons = box->standardButtons();

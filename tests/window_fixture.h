@@ -78,6 +78,7 @@ struct FaultBox {
   bool seen = false;
   QString title;
   QString text;
+  QString informative;  // the line under the text
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QList<QAbstractButton*> buttons;
   int standardButtons = 0;

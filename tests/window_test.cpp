@@ -325,6 +325,9 @@ class WindowTest : public FormTest {
     QVERIFY(box.seen);
     QCOMPARE(box.title, QString("Tobrin v" TOBRIN_VERSION));
     QCOMPARE(box.text, fault);
+    // How to go on, in plain words, under the fault's own sentence.
+    QCOMPARE(box.informative,
+             QString("Nothing was changed. Type another number, or press another key."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.standardButtons, int(QMessageBox::Ok));
     QCOMPARE(box.buttons.size(), 1);

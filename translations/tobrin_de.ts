@@ -226,6 +226,10 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>Nothing pasted: the clipboard holds no text.</source>
         <translation>Nichts eingefügt: die Zwischenablage enthält keinen Text.</translation>
     </message>
+    <message>
+        <source>Nothing was changed. Type another number, or press another key.</source>
+        <translation>Nichts wurde geändert. Geben Sie eine andere Zahl ein oder drücken Sie eine andere Taste.</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

@@ -226,6 +226,10 @@ appuie sur la touche choisie.</translation>
         <source>Nothing pasted: the clipboard holds no text.</source>
         <translation>Rien n’a été collé&#xa0;: le presse-papiers ne contient pas de texte.</translation>
     </message>
+    <message>
+        <source>Nothing was changed. Type another number, or press another key.</source>
+        <translation>Rien n’a été modifié. Tapez un autre nombre ou appuyez sur une autre touche.</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
