@@ -23,11 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <limits>
 #include <vector>
 
 #include <unistd.h>
 
 #include "calculator2/main_window.h"
+#include "calculator2/text_accessible.h"
 #include "core/fpu.h"
 
 namespace {
@@ -117,6 +119,30 @@ void BM_TapeAccessibility(benchmark::State& state) {
 BENCHMARK(BM_TapeAccessibility)
     ->ArgsProduct({{0, 100'000, 10'000'000}, {0, 1}})
     ->ArgNames({"lines", "at_end"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The extents of a range as the window answers AT-SPI's GetRangeExtents
+// (AtSpiGuard): the whole text, and 0 to INT_MAX, on a tape of range(0)
+// lines scrolled to its end. Qt's own answer asks every offset; this one
+// asks those on screen.
+void BM_TapeRangeExtents(benchmark::State& state) {
+  tobrin::fpu::Init();
+  tobrin::TForm1 form;
+  form.show();
+  for (long i = 0; i < state.range(0); ++i) form.Memo1->AppendLine("123456.78+9.5=123466.28");
+  form.Memo1->ScrollToEnd();
+  QCoreApplication::processEvents();
+  auto* text = dynamic_cast<tobrin::TextAccessible*>(QAccessible::queryAccessibleInterface(form.Memo1));
+  const int count = text->characterCount();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text->RangeRect(0, count - 1));
+    benchmark::DoNotOptimize(text->RangeRect(0, std::numeric_limits<int>::max()));
+  }
+}
+BENCHMARK(BM_TapeRangeExtents)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->ArgName("lines")
     ->Unit(benchmark::kMicrosecond);
 
 // Mean seconds of one "=" with its scroll and repaint, over `count` of them.
