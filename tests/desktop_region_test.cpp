@@ -8,7 +8,6 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -75,19 +74,9 @@ class DesktopRegionTest : public FormTest {
 
  private slots:
   void initTestCase() {
-    // A session bus of the test's own, ended by its process id.
-    daemon_.setProgram("dbus-daemon");
-    daemon_.setArguments({"--session", "--nofork", "--print-address=1"});
-    daemon_.start();
-    QVERIFY2(daemon_.waitForStarted(5000), "dbus-daemon could not start");
-    QVERIFY(daemon_.waitForReadyRead(5000));
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    QVERIFY(!address_.isEmpty());
-  }
-
-  void cleanupTestCase() {
-    daemon_.kill();
-    daemon_.waitForFinished(5000);
+    // A session bus of the test's own (with_private_bus.sh).
+    address_ = qEnvironmentVariable("TOBRIN_TEST_BUS_ADDRESS");
+    QVERIFY2(!address_.isEmpty(), "run through tests/with_private_bus.sh");
   }
 
   // The portal's region changes; the window follows.
@@ -169,7 +158,6 @@ class DesktopRegionTest : public FormTest {
   }
 
  private:
-  QProcess daemon_;
   QString address_;
 };
 
