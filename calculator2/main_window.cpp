@@ -384,6 +384,15 @@ void TForm1::ShowPaneState() {
 
 bool TForm1::Run(Operation operation) {
   const bool faulted = Report([&] { return Press(calculator_, operation); });
+  if (calculator_.MarkRefused()) {
+    // Never a mark lost unseen: the user must know the amount is not the
+    // one typed.
+    ShowBox(QMessageBox::Warning,
+            tr("Mark not taken: %1 has its decimal mark, and a mark after it groups thousands "
+               "only after exactly three digits.")
+                .arg(ReadOut->text()));
+    return faulted;
+  }
   if (!faulted && AnnouncesItsResult(operation)) AnnounceDisplay();
   return faulted;
 }
@@ -395,7 +404,8 @@ bool TForm1::AnnouncesItsResult(Operation operation) {
   for (const Operation quiet : {&C::Button0Click, &C::Button1Click, &C::Button2Click,
                                 &C::Button3Click, &C::Button4Click, &C::Button5Click,
                                 &C::Button6Click, &C::Button7Click, &C::Button8Click,
-                                &C::Button9Click, &C::ButtonDecimalClick, &C::ButtonAddClick,
+                                &C::Button9Click, &C::ButtonDecimalClick,
+                                &C::ButtonOtherMarkClick, &C::ButtonAddClick,
                                 &C::ButtonSubtractClick, &C::ButtonMultiplyClick,
                                 &C::ButtonDivideClick, &C::ButtonCClick}) {
     if (operation == quiet) return false;
@@ -544,7 +554,14 @@ void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text, const QString&
 bool TForm1::FormKeyDown(const QKeyEvent& event) {
   // What a click of the key's button runs, without the round trip through
   // the button.
-  const Operation operation = OperationForKey(KeyPressOf(event));
+  const KeyPress press = KeyPressOf(event);
+  Operation operation = OperationForKey(press);
+  // A mark typed on the main keyboard may group thousands ("1.234,56" under
+  // ","); the pad's decimal key is always the point.
+  if (operation == &Calculator::ButtonDecimalClick && !(press.modifiers & Qt::KeypadModifier) &&
+      (press.key == Qt::Key_Period || press.key == Qt::Key_Comma)) {
+    operation = MarkKey(press.key == Qt::Key_Period ? '.' : ',', calculator_.Separator());
+  }
   return operation && Run(operation);
 }
 

@@ -102,6 +102,15 @@ void Calculator::Button0Click() {
 }
 
 void Calculator::ButtonDecimalClick() {
+  // "1.234," under ",": the "." grouped thousands, and this is the point,
+  // which groups nothing. "1.23," is neither: the typed "." is the point,
+  // and a second one would be lost unseen.
+  if (!UngroupIfThreeDigitsFollow() && !groupedPoint_.empty() && !ResultShown) {
+    markRefused_ = true;
+    groupedPoint_.clear();
+    return;
+  }
+  groupedPoint_.clear();
   // The point the user sees is the one "=" reads: after a result it starts
   // "0." rather than turn "48" into "48." and have the next digit drop it.
   if (ResultShown) {
@@ -112,6 +121,53 @@ void Calculator::ButtonDecimalClick() {
   }
   OperandCaptured = false;
   OperationKeyLast = false;
+}
+
+void Calculator::BeginKey(void (Calculator::*key)()) {
+  if (key != &Calculator::UndoClear) beforeClear_.reset();
+  markRefused_ = false;
+  using C = Calculator;
+  for (auto kept : {&C::Button0Click, &C::Button1Click, &C::Button2Click, &C::Button3Click,
+                    &C::Button4Click, &C::Button5Click, &C::Button6Click, &C::Button7Click,
+                    &C::Button8Click, &C::Button9Click, &C::ButtonDecimalClick,
+                    &C::ButtonOtherMarkClick}) {
+    if (key == kept) return;
+  }
+  groupedPoint_.clear();
+}
+
+bool Calculator::UngroupIfThreeDigitsFollow() {
+  if (groupedPoint_.empty() || !groupable_ || ResultShown) return false;
+  const std::string display = host_.DisplayText();
+  if (display.size() != groupedPoint_.size() + 3 || !display.starts_with(groupedPoint_)) {
+    return false;
+  }
+  for (std::size_t i = groupedPoint_.size(); i < display.size(); ++i) {
+    if (display[i] < '0' || display[i] > '9') return false;
+  }
+  // The mark grouped thousands: the entry reads as it is without it.
+  std::string ungrouped = display;
+  ungrouped.erase(groupedPoint_.size() - 1, 1);
+  host_.SetDisplayText(ungrouped);
+  groupedPoint_.clear();
+  return true;
+}
+
+void Calculator::ButtonOtherMarkClick() {
+  UngroupIfThreeDigitsFollow();
+  if (!ResultShown && !TakesPoint(host_.DisplayText(), separator_)) {
+    // The entry has its point already, and this mark groups nothing.
+    markRefused_ = true;
+    groupedPoint_.clear();
+    return;
+  }
+  // A group needs digits before it: ".234," or "0,234" after a result
+  // (which the point starts) groups nothing; its point is still the one
+  // typed as the other mark.
+  groupable_ =
+      !ResultShown && host_.DisplayText().find_first_of("0123456789") != std::string::npos;
+  ButtonDecimalClick();
+  groupedPoint_ = host_.DisplayText();
 }
 
 void Calculator::Operation(std::int32_t code) {

@@ -74,6 +74,18 @@ class Calculator {
   // the display, whichever key wrote it, so "9 . sqt ." shows "3,". Where
   // no point would be read as shown ("1E-50", "INF") it writes nothing.
   void ButtonDecimalClick();
+  // The decimal mark the locale does not use, typed ("." under ",", ","
+  // under "."), as people write grouped amounts: "1.234,56" is 1234,56.
+  // It is the point, as the point key is ("12.5" under "," shows "12,5"),
+  // until a mark comes after exactly three digits of it: then it grouped
+  // thousands and goes ("1.234," shows "1234,"; "1.234.567,89" is
+  // 1234567,89), and the display shows at every key the number it holds.
+  // The locale's own mark ends a group so too. A mark that can be neither
+  // (the entry has its point, and no group of three digits follows a typed
+  // ".") changes nothing, and MarkRefused() says so until the next key:
+  // the window tells the user, who must not lose a mark unseen.
+  void ButtonOtherMarkClick();
+  bool MarkRefused() const { return markRefused_; }
 
   // Operation keys: take the display as the first operand; never evaluate.
   void ButtonAddClick() { Operation(kAdd); }
@@ -90,9 +102,10 @@ class Calculator {
   // and menus only; it has no button.
   void UndoClear();
   bool CanUndoClear() const { return beforeClear_.has_value(); }
-  // Called before every key but UndoClear (Press does it): "c" can be
-  // undone only by the key right after it.
-  void ForgetClear() { beforeClear_.reset(); }
+  // Called before every key (Press and PressPaste do it; nullptr: a paste):
+  // "c" can be undone only by the key right after it, a mark groups
+  // thousands only while digits follow it, and a refusal is the last key's.
+  void BeginKey(void (Calculator::*key)());
   // Clears the entry, and with it the point: "1 . 5 ce 2 . 5" shows "2.5".
   void ButtonCEClick();
   // Removes the entry's last character, as far as what remains reads as the
@@ -157,8 +170,17 @@ class Calculator {
     bool operationKeyLast;
   };
 
+  // If the point was typed as the other mark after digits and exactly
+  // three digits have followed it, it grouped thousands: it goes.
+  bool UngroupIfThreeDigitsFollow();
+
   Host& host_;
   char separator_;
+  // The display up to and with a point typed as the other mark, while only
+  // digits have followed it; empty: none.
+  std::string groupedPoint_;
+  bool groupable_ = false;  // digits the user typed come before that point
+  bool markRefused_ = false;
   std::optional<Cleared> beforeClear_;
 };
 

@@ -40,6 +40,9 @@ constexpr Key kKeys[] = {
     {"e", &C::ButtonEClick, QT_TRANSLATE_NOOP("tobrin::Keys", "e"), "ButtonE", ""},
     {"back", &C::Backspace, QT_TRANSLATE_NOOP("tobrin::Keys", "backspace"), "", "Backspace"},
     {"undo", &C::UndoClear, QT_TRANSLATE_NOOP("tobrin::Keys", "undo clear"), "", "Ctrl+Z"},
+    // The other decimal mark typed: "." under ",", "," under "." (a key of
+    // the keyboard, not a button; tobrin-keys names it by the mark typed).
+    {"mark", &C::ButtonOtherMarkClick, QT_TRANSLATE_NOOP("tobrin::Keys", "grouping or decimal mark"), "", ""},
 };
 }  // namespace
 
@@ -60,13 +63,17 @@ const Key* KeyOf(Operation operation) {
 }
 
 std::optional<Fault> Press(Calculator& calculator, Operation operation) {
-  if (operation != &Calculator::UndoClear) calculator.ForgetClear();
+  calculator.BeginKey(operation);
   return CatchFault([&] { (calculator.*operation)(); });
+}
+
+Operation MarkKey(char typed, char separator) {
+  return typed == separator ? &Calculator::ButtonDecimalClick : &Calculator::ButtonOtherMarkClick;
 }
 
 PasteResult PressPaste(Calculator& calculator, std::string_view text) {
   PasteResult result;
-  calculator.ForgetClear();
+  calculator.BeginKey(nullptr);
   result.fault = CatchFault([&] { result.refused = !calculator.Paste(text); });
   return result;
 }

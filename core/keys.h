@@ -49,6 +49,11 @@ const Key* KeyOf(Operation operation);
 // the failed step left.
 std::optional<Fault> Press(Calculator& calculator, Operation operation);
 
+// The key that a decimal mark typed on the keyboard presses: the point key
+// for the locale's own mark, the other mark's key ("mark") for the other,
+// which may group thousands (Calculator::ButtonOtherMarkClick).
+Operation MarkKey(char typed, char separator);
+
 // Calculator::Paste, with its fault reported as Press reports one, and
 // whether the text was refused as not one number (then nothing changed).
 struct PasteResult {

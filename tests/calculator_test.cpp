@@ -568,6 +568,61 @@ TEST_F(CalculatorTest, OneDecimalMarkUnderAComma) {
   }
 }
 
+// Amounts typed as they are written: the mark the locale does not use is
+// the point until a mark comes after exactly three digits of it; then it
+// grouped thousands. "1.234,56+2.345,67" under "," was 1,23456+2,34567.
+// "." and "," in a run are the marks as typed (MarkKey); a mark that can be
+// read neither way is refused, and the run names the key.
+TEST(Marks, GroupedAmountsTypedAsWritten) {
+  const struct {
+    char separator;
+    const char* keys;
+    const char* display;
+    std::vector<std::string> tape;
+    int refusedAt = -1;  // the key refused, counted from 0
+  } rows[] = {
+      {',', "1 . 2 3 4 , 5 6 + 2 . 3 4 5 , 6 7 =", "3580,23", {"1234,56+2345,67=3580,23"}},
+      {',', "1 . 2 3 4 . 5 6 7 , 8 9", "1234567,89", {}},
+      {',', "1 2 . 5 * 2 =", "25", {"12,5*2=25"}},            // the French point stays one
+      {',', "1 . 2 3 4", "1,234", {}},                         // as read now: a point
+      {',', "1 . 2 3 4 . 5", "1234,5", {}},
+      {',', "1 . 2 3 4 + 1 =", "2,234", {"1,234+1=2,234"}},  // never a group unless a mark says so
+      {',', "1 . 2 3 , 4", "1,234", {}, 4},                    // neither: refused, not dropped unseen
+      {',', "1 . 2 3 4 5 , 6", "1,23456", {}, 6},
+      {',', "1 , 5 . 2", "1,52", {}, 3},
+      {',', ". 2 3 4 , 5", ",2345", {}, 4},                    // a group needs digits before it
+      {',', "7 + 5 = . 2 3 4 , 5", "0,2345", {"7+5=12"}, 8},
+      {',', "1 , 5 , 2", "1,52", {}},                          // a second point: nothing, as ever
+      {',', "1 . 2 3 4 sqt , 5", "1,110855526159915", {}},  // a key between: a plain point
+      {'.', "1 , 2 3 4 . 5 6", "1234.56", {}},
+      {'.', "1 , 2 3 4 , 5 6 7 . 8 9", "1234567.89", {}},
+      {'.', "1 2 , 5", "12.5", {}},
+      {'.', "1 , 2 . 5", "1.25", {}, 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.keys) + " under " + row.separator);
+    fpu::Init();
+    TextHost host;
+    Calculator calc(host, row.separator);
+    int refused = -1, at = 0;
+    for (const std::string& caption : Keys(row.keys)) {
+      const Operation operation = caption == "." || caption == ","
+                                      ? MarkKey(caption[0], row.separator)
+                                      : FindKey(caption)->operation;
+      EXPECT_EQ(tobrin::Press(calc, operation), std::nullopt);
+      if (calc.MarkRefused()) {
+        EXPECT_EQ(refused, -1) << "a second refusal at " << at;
+        refused = at;
+      }
+      EXPECT_TRUE(ReadsAsShown(host.display, row.separator)) << at << ": " << host.display;
+      ++at;
+    }
+    EXPECT_EQ(host.display, row.display);
+    EXPECT_EQ(host.tape, row.tape);
+    EXPECT_EQ(refused, row.refusedAt);
+  }
+}
+
 // A new separator (the user picked another region) is the display's mark
 // too, so the entry still reads as it shows: "1,5" under "." would read as
 // 1. The tape keeps the mark its lines were written with.

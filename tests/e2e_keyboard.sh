@@ -246,5 +246,10 @@ app_env=(LC_ALL=fr_FR.UTF-8 ${TOBRIN_LOCPATH:+LOCPATH=$TOBRIN_LOCPATH})
 try_layout fr "1 2 period 5 asterisk 2 Return" "25" "12,5*2=25"
 app_env=(LC_ALL=de_DE.UTF-8 ${TOBRIN_LOCPATH:+LOCPATH=$TOBRIN_LOCPATH})
 try_layout de "1 2 period 5 plus 1 comma 5 Return" "14" "12,5+1,5=14"
+# An amount grouped as it is written: the "." before three digits and a ","
+# grouped thousands (it became the point, and the "," was dropped:
+# 1,23456+2,34567=3,58023).
+try_layout de "1 period 2 3 4 comma 5 6 plus 2 period 3 4 5 comma 6 7 Return" "3580,23" \
+  "1234,56+2345,67=3580,23"
 
 finish "e2e keyboard"

@@ -40,11 +40,14 @@ start_xvfb ${xkbdir:+-xkbdir "$xkbdir"} || exit 1
 # The keys, as xdotool names them and as tobrin-keys does. No key here can
 # fault (no division, root or reciprocal), so no box takes a key meant for
 # the window.
-"$python" - "$seed" "$seconds" >"$work/keys" <<'PY'
+# The point is typed as the locale's own mark: the other one may be refused
+# with a message, which would take the next key.
+"$python" - "$seed" "$seconds" "$separator" >"$work/keys" <<'PY'
 import random, sys
 rng = random.Random(int(sys.argv[1]))
+point = ("comma", ",") if sys.argv[3] == "," else ("period", ".")
 keys = [(str(d), str(d)) for d in range(10)] * 3 + [
-    ("period", "."), ("plus", "+"), ("minus", "-"), ("asterisk", "*"), ("Return", "="),
+    point, ("plus", "+"), ("minus", "-"), ("asterisk", "*"), ("Return", "="),
     ("Return", "="), ("BackSpace", "back"), ("Delete", "ce"), ("ctrl+z", "undo"),
     ("F9", "+/-"), ("p", "pi"), ("percent", "%")]
 for _ in range(int(float(sys.argv[2]) * 40)):

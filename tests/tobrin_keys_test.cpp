@@ -111,10 +111,12 @@ TEST(TobrinKeys, Runs) {
       {"paste beyond the range", {"4", "paste:1E6000"}, "",
        "fault: Floating point overflow.\ndisplay: 4\n"},
       {"separator", {"--separator", ",", "5", "/", "2", "="}, "", "display: 2,5\ntape: 5/2=2,5\n"},
-      // The point key writes the separator, "." and "," both name it, and pi
-      // takes the separator too (they wrote "." under ",").
+      // The point key writes the separator, and "." typed under "," is the
+      // point too, until it proves to group thousands; pi takes the separator
+      // too (they wrote "." under ","). "1.5," is neither: refused, and said.
       {"the point under a comma separator", {"--separator", ",", "--trace", "1", ".", "5", ",", "*", "pi"},
-       "", "1 => 1\n. => 1,\n5 => 1,5\n, => 1,5\n* => \npi => 3,14159265358979\n"
+       "", "1 => 1\n. => 1,\n5 => 1,5\nrefused: \",\": the entry has its point, and no group of three "
+           "digits follows a mark\n, => 1,5\n* => \npi => 3,14159265358979\n"
        "display: 3,14159265358979\n"},
       // "undo" right after "c" brings the tape back, including the part kept
       // in the temporary file; after another key it is too late.

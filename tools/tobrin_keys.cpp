@@ -241,10 +241,12 @@ class SpoolHost : public tobrin::Host {
 // "paste:TEXT" pastes TEXT as the window's Paste does.
 constexpr std::string_view kPaste = "paste:";
 
-// The key of a name: its caption, or "," for the point, as typing either
-// presses it in the window.
-const tobrin::Key* KeyNamed(std::string_view caption) {
-  return tobrin::FindKey(caption == "," ? "." : caption);
+// The key of a name: its caption; "." and "," are the marks as typed in
+// the window, the point key for the separator's and the other mark's key
+// ("mark") for the other.
+const tobrin::Key* KeyNamed(std::string_view caption, char separator = '.') {
+  if (caption == "." || caption == ",") return tobrin::KeyOf(tobrin::MarkKey(caption[0], separator));
+  return tobrin::FindKey(caption);
 }
 
 void CheckKey(std::string_view caption) {
@@ -275,7 +277,11 @@ void RunKeys(Input& input, bool trace, char separator) {
       if (pasted.refused) Write("refused: " + tobrin::QuotedForMessage(text) + " is not one number\n");
       fault = pasted.fault;
     } else {
-      fault = tobrin::Press(calculator, KeyNamed(caption)->operation);
+      fault = tobrin::Press(calculator, KeyNamed(caption, separator)->operation);
+      if (calculator.MarkRefused()) {
+        Write("refused: " + tobrin::QuotedForMessage(caption) +
+              ": the entry has its point, and no group of three digits follows a mark\n");
+      }
     }
     if (fault) Write("fault: " + tobrin::FaultText(*fault) + '\n');
     if (trace) {

@@ -116,6 +116,10 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>undo clear</source>
         <translation>Löschen rückgängig</translation>
     </message>
+    <message>
+        <source>grouping or decimal mark</source>
+        <translation>Gruppierungs- oder Dezimalzeichen</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::StartUp</name>
@@ -229,6 +233,10 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
     <message>
         <source>Nothing was changed. Type another number, or press another key.</source>
         <translation>Nichts wurde geändert. Geben Sie eine andere Zahl ein oder drücken Sie eine andere Taste.</translation>
+    </message>
+    <message>
+        <source>Mark not taken: %1 has its decimal mark, and a mark after it groups thousands only after exactly three digits.</source>
+        <translation>Zeichen nicht übernommen: %1 hat sein Dezimalzeichen, und ein Zeichen danach trennt Tausender nur nach genau drei Ziffern.</translation>
     </message>
 </context>
 <context>

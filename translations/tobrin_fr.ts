@@ -116,6 +116,10 @@ appuie sur la touche choisie.</translation>
         <source>undo clear</source>
         <translation>annuler l’effacement</translation>
     </message>
+    <message>
+        <source>grouping or decimal mark</source>
+        <translation>séparateur de milliers ou décimal</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::StartUp</name>
@@ -229,6 +233,10 @@ appuie sur la touche choisie.</translation>
     <message>
         <source>Nothing was changed. Type another number, or press another key.</source>
         <translation>Rien n’a été modifié. Tapez un autre nombre ou appuyez sur une autre touche.</translation>
+    </message>
+    <message>
+        <source>Mark not taken: %1 has its decimal mark, and a mark after it groups thousands only after exactly three digits.</source>
+        <translation>Signe non pris en compte&#xa0;: %1 a déjà son séparateur décimal, et un signe après lui ne sépare les milliers qu’après exactement trois chiffres.</translation>
     </message>
 </context>
 <context>
