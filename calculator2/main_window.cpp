@@ -368,6 +368,8 @@ void TForm1::ButtonPaneClick() {
   Memo1->setVisible(!shown);
   setFixedSize(shown ? kWidthWithoutTape : kWidthWithTape, kHeight);
   ShowPaneState();
+  // The key's new name alone is not heard (Orca 43 drops Qt's name change).
+  announcer_->Announce(shown ? tr("Tape hidden") : tr("Tape shown"));
 }
 
 void TForm1::ShowPaneState() {
@@ -393,8 +395,16 @@ bool TForm1::Run(Operation operation) {
                 .arg(ReadOut->text()));
     return faulted;
   }
-  if (!faulted && AnnouncesItsResult(operation)) AnnounceDisplay();
-  return faulted;
+  if (faulted) return true;
+  if (operation == &Calculator::ButtonCClick) {
+    // Nothing is cleared in silence: the day's tape went with the display.
+    announcer_->Announce(
+        tr("Display and tape cleared; %1 brings them back")
+            .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+  } else if (AnnouncesItsResult(operation)) {
+    AnnounceDisplay();
+  }
+  return false;
 }
 
 bool TForm1::AnnouncesItsResult(Operation operation) {
@@ -451,7 +461,11 @@ void TForm1::CopyToClipboard() {
   }
   if (text.isEmpty()) text = ReadOut->text();
   // An empty display leaves the clipboard as it was rather than empty it.
-  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+  if (text.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(text);
+  // The tape's copy is said by the screen reader itself; the display's is
+  // not.
+  if (focusWidget() != Memo1) announcer_->Announce(tr("Copied %1").arg(text));
 }
 
 void TForm1::PasteFromClipboard() {

@@ -166,11 +166,18 @@ def results_are_announced(display):
             parent = event.source.parent
             heard.append((event.source.name, parent.getRole() if parent else None))
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:showing")
-    for keys in (["Escape", "1", "6", "at"], ["Return"], ["p"], ["F9"]):
+    # Each step: keys, and what is announced (None: the new display).
+    steps = (
+        (["Escape"], "Display and tape cleared; Ctrl+Z brings them back"),
+        (["1", "6", "at"], None), (["Return"], None), (["p"], None), (["F9"], None),
+        (["ctrl+z"], None),
+        (["ctrl+h"], "Tape hidden"), (["ctrl+h"], "Tape shown"),
+    )
+    for keys, said in steps:
         heard.clear()
         key(*keys)
         pump(0.5)
-        shown = display.queryText().getText(0, -1)
+        shown = display.queryText().getText(0, -1) if said is None else said
         check(f"announced after {' '.join(keys)}", heard, [(shown, pyatspi.ROLE_STATUS_BAR)])
     heard.clear()
     key("1")  # a digit is heard as the key typed

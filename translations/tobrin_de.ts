@@ -238,6 +238,22 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>Mark not taken: %1 has its decimal mark, and a mark after it groups thousands only after exactly three digits.</source>
         <translation>Zeichen nicht übernommen: %1 hat sein Dezimalzeichen, und ein Zeichen danach trennt Tausender nur nach genau drei Ziffern.</translation>
     </message>
+    <message>
+        <source>Tape hidden</source>
+        <translation>Rechenstreifen ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Tape shown</source>
+        <translation>Rechenstreifen eingeblendet</translation>
+    </message>
+    <message>
+        <source>Display and tape cleared; %1 brings them back</source>
+        <translation>Anzeige und Rechenstreifen gelöscht; %1 stellt sie wieder her</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 kopiert</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

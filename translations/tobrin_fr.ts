@@ -238,6 +238,22 @@ appuie sur la touche choisie.</translation>
         <source>Mark not taken: %1 has its decimal mark, and a mark after it groups thousands only after exactly three digits.</source>
         <translation>Signe non pris en compte&#xa0;: %1 a déjà son séparateur décimal, et un signe après lui ne sépare les milliers qu’après exactement trois chiffres.</translation>
     </message>
+    <message>
+        <source>Tape hidden</source>
+        <translation>Bande masquée</translation>
+    </message>
+    <message>
+        <source>Tape shown</source>
+        <translation>Bande affichée</translation>
+    </message>
+    <message>
+        <source>Display and tape cleared; %1 brings them back</source>
+        <translation>Affichage et bande effacés&#xa0;; %1 les rétablit</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 copié</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
