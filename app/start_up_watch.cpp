@@ -40,8 +40,10 @@ std::atomic<bool> noThread{false};
 // The address-space limit, in MB; 0: none.
 unsigned long limitMegabytes = 0;
 // What a fault did before the watch took it over.
-struct sigaction faultBefore[2];
-constexpr int kFaults[2] = {SIGSEGV, SIGBUS};
+// GLib aborts where malloc fails (g_error), Qt and the rest fault.
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGABRT};
+constexpr int kFaultCount = sizeof kFaults / sizeof kFaults[0];
+struct sigaction faultBefore[kFaultCount];
 
 void Fill(char (&out)[512], const QString& text) {
   const std::string line = "tobrin: " + text.toStdString() + "\n";
@@ -70,8 +72,9 @@ extern "C" void Ring(int) {
 
 // Under an address-space limit, Qt's start-up dereferences what it could
 // not allocate (QDBusConnection::sessionBus(), when the bus's thread could
-// not be made): such a fault while starting is the limit's doing, and is
-// said as such. Without a limit a fault is a fault, and crashes as usual.
+// not be made) and GLib aborts where malloc fails: such a fault or abort
+// while starting is the limit's doing, and is said as such. Without a limit
+// a fault is a fault, and crashes as usual.
 extern "C" void Fault(int) {
   Say(lines[current.load()].limited);
   ::_exit(1);
@@ -79,7 +82,7 @@ extern "C" void Fault(int) {
 
 void RestoreFaults() {
   if (limitMegabytes == 0) return;
-  for (int i = 0; i < 2; ++i) sigaction(kFaults[i], &faultBefore[i], nullptr);
+  for (int i = 0; i < kFaultCount; ++i) sigaction(kFaults[i], &faultBefore[i], nullptr);
 }
 
 // Memory that runs out where nothing can catch it (inside Qt, which is not
@@ -108,7 +111,7 @@ StartUpWatch::StartUpWatch(int seconds) {
     struct sigaction fault = {};
     fault.sa_handler = Fault;
     sigemptyset(&fault.sa_mask);
-    for (int i = 0; i < 2; ++i) sigaction(kFaults[i], &fault, &faultBefore[i]);
+    for (int i = 0; i < kFaultCount; ++i) sigaction(kFaults[i], &fault, &faultBefore[i]);
   }
   Write(0, seconds);
   current = 0;

@@ -265,7 +265,7 @@ void TForm1::CreateControls() {
   ReadOut->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ReadOut, &QWidget::customContextMenuRequested, this, &TForm1::ShowDisplayMenu);
 
-  std::vector<QPushButton*> keys;  // in the table's order, which is Tab's
+  std::vector<QPushButton*> keys;
   for (const ButtonRow& row : kButtons) {
     if (row.button == &TForm1::ButtonPI) {
       Memo1 = new TapeView(this);
@@ -319,8 +319,12 @@ void TForm1::CreateControls() {
   ButtonPane->setProperty("Tag", 1);
   ShowPaneState();
   announcer_ = new Announcer(this);
-  // Tab goes from the display through the keys in the table's order to the
-  // tape, rather than in creation order, which puts the tape among the keys.
+  // Tab goes from the display through the keys in reading order, row by
+  // row and left to right as they are seen, to the tape; the table's order
+  // went down the digits first and then across ("9", ".", "0", then "+").
+  std::stable_sort(keys.begin(), keys.end(), [](const QPushButton* a, const QPushButton* b) {
+    return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+  });
   QWidget* previous = ReadOut;
   for (QPushButton* key : keys) {
     setTabOrder(previous, key);

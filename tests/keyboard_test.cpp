@@ -272,21 +272,28 @@ class KeyboardTest : public FormTest {
 
   // Tab and Shift+Tab reach every control: the display, the keys in their
   // table's order, the tape, and round again. Nothing was a tab stop.
+  // Tab reaches every control once, in the order a sighted user reads them:
+  // the display, the keys row by row and left to right, then the tape.
   void tabReachesEveryControl() {
     TForm1& f = *form_;
     f.ReadOut->setFocus(Qt::TabFocusReason);
-    // The controls in creation order, but the tape after the keys.
-    QStringList expected;
-    for (const Control& control : ControlsInCreationOrder()) {
-      if (control.objectName != "Memo1") expected << control.objectName;
-    }
-    expected << "Memo1" << "ReadOut";
-    QStringList order{f.ReadOut->objectName()};
-    while (order.size() < expected.size()) {
+    QList<QWidget*> order{f.ReadOut};
+    const qsizetype controls = ControlsInCreationOrder().size();
+    while (order.size() <= controls) {
       Type(f, Qt::Key_Tab);
-      order << QApplication::focusWidget()->objectName();
+      order << QApplication::focusWidget();
     }
-    QCOMPARE(order, expected);
+    QCOMPARE(order.back(), static_cast<QWidget*>(f.ReadOut));  // round again
+    order.pop_back();
+    QCOMPARE(order.size(), controls);
+    QCOMPARE(QSet<QWidget*>(order.begin(), order.end()).size(), controls);
+    QCOMPARE(order.back(), static_cast<QWidget*>(f.Memo1));
+    for (qsizetype i = 2; i + 1 < order.size(); ++i) {
+      const QWidget* a = order[i - 1];
+      const QWidget* b = order[i];
+      QVERIFY2(a->y() < b->y() || (a->y() == b->y() && a->x() < b->x()),
+               qPrintable(a->objectName() + " before " + b->objectName()));
+    }
     Type(f, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), f.Memo1);
     Type(f, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -389,18 +396,18 @@ class KeyboardTest : public FormTest {
   // Space presses the key that Tab reached, and Enter is still "=" there.
   void spaceAndTyping() {
     TForm1& f = *form_;
-    f.Button6->setFocus(Qt::TabFocusReason);
-    Type(f, Qt::Key_Tab);  // "7"
+    f.ButtonSQRT->setFocus(Qt::TabFocusReason);
+    Type(f, Qt::Key_Tab);  // the first key of the next row, "4"
     Type(f, Qt::Key_Space);
     Type(f, Qt::Key_Space);
-    QCOMPARE(f.ReadOut->text(), QString("77"));
+    QCOMPARE(f.ReadOut->text(), QString("44"));
     Type(f, Qt::Key_Return);
-    QCOMPARE(f.ReadOut->text(), QString("77"));
-    QCOMPARE(TapeLines(f), QStringList{"0+77=77"});
-    QCOMPARE(QApplication::focusWidget(), f.Button7);
+    QCOMPARE(f.ReadOut->text(), QString("44"));
+    QCOMPARE(TapeLines(f), QStringList{"0+44=44"});
+    QCOMPARE(QApplication::focusWidget(), f.Button4);
     QTest::mouseClick(f.ReadOut, Qt::LeftButton);
     for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C}) Type(f, key);
-    QCOMPARE(f.ReadOut->text(), QString("77"));  // read-only
+    QCOMPARE(f.ReadOut->text(), QString("44"));  // read-only
     // Ctrl+V enters the clipboard's number through the engine, not as typing.
     QGuiApplication::clipboard()->setText("12");
     Type(f, Qt::Key_V, Qt::ControlModifier);
