@@ -97,9 +97,15 @@ constexpr int kWidthWithTape = 227;
 constexpr int kWidthWithoutTape = 115;
 constexpr int kHeight = 130;
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
-// The tape keeps its sky blue under every palette, so its text keeps a
-// colour that reads on it: a dark palette's white text would not.
+// On the sky blue the text is black: a palette's white text would not read.
 const QColor kTapeText(0x00, 0x00, 0x00);
+
+// A palette whose text is lighter than its base: a dark theme, or white on
+// black. The sky blue would be the brightest block on the screen there,
+// glare to a user who chose dark to avoid it.
+bool IsDarkPalette(const QPalette& palette) {
+  return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
+}
 const char* const kAppId = "org.tobrin.Tobrin";
 
 QString Latin1(std::string_view text) {
@@ -273,10 +279,7 @@ void TForm1::CreateControls() {
       Memo1->setAccessibleName(tr("Tape"));
       Memo1->setGeometry(116, 4, 107, 124);
       Memo1->setFocusPolicy(Qt::StrongFocus);
-      QPalette palette = Memo1->palette();
-      palette.setColor(QPalette::Base, kSkyBlue);
-      palette.setColor(QPalette::Text, kTapeText);
-      Memo1->setPalette(palette);
+      ShowTapeColours();
       connect(Memo1, &TapeView::contextMenuOpening, this,
               [this](QMenu* menu) { OfferUndoClear(*menu); });
     }
@@ -638,7 +641,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return AppMessage(watched, event) || QWidget::eventFilter(watched, event);
 }
 
+void TForm1::ShowTapeColours() {
+  // The tape's sky blue in light palettes; in dark ones, the palette's own
+  // base and text, whose contrast the theme chose.
+  const QPalette theme = palette();
+  QPalette tape = theme;
+  if (!IsDarkPalette(theme)) {
+    tape.setColor(QPalette::Base, kSkyBlue);
+    tape.setColor(QPalette::Text, kTapeText);
+  }
+  Memo1->setPalette(tape);
+}
+
 void TForm1::changeEvent(QEvent* event) {
+  // A theme switched while the window is open (a desktop's dark mode).
+  if (event->type() == QEvent::PaletteChange && Memo1) ShowTapeColours();
   // The tape keeps the separator its lines were written with.
   if (event->type() == QEvent::LocaleChange && ButtonDecimal) {
     SetSeparator(separatorSource_());

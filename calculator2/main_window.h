@@ -155,6 +155,8 @@ class TForm1 : public QWidget, public Host {
   void CreateControls();
   // The pane key's caption and spoken name for its Tag.
   void ShowPaneState();
+  // The tape's colours for the window's palette.
+  void ShowTapeColours();
   void ShowInDisplay(const QString& text);
 
   Calculator calculator_;

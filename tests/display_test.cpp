@@ -40,6 +40,20 @@ int PositionAtEdge(QLineEdit& edit, bool right) {
   return edit.cursorPositionAt(QPoint(x, edit.height() / 2));
 }
 
+// High-contrast palettes as a desktop gives them (qt6ct's): white text on
+// black, and black on white.
+QPalette HighContrastPalette(bool whiteOnBlack) {
+  const QColor back = whiteOnBlack ? Qt::black : Qt::white;
+  const QColor fore = whiteOnBlack ? Qt::white : Qt::black;
+  QPalette palette(fore, back, back, back, back, fore, back);
+  palette.setColor(QPalette::Text, fore);
+  palette.setColor(QPalette::Base, back);
+  palette.setColor(QPalette::ButtonText, fore);
+  palette.setColor(QPalette::Highlight, whiteOnBlack ? QColor(0x00, 0xFF, 0xFF) : QColor(0x00, 0x00, 0x80));
+  palette.setColor(QPalette::HighlightedText, back);
+  return palette;
+}
+
 // A dark palette as desktop themes give one: light text on dark grey.
 QPalette DarkPalette() {
   QPalette palette;
@@ -68,12 +82,19 @@ double Luminance(QRgb rgb) {
 // The contrast ratio (WCAG's) between a control's background, its most
 // common colour inside the frame, and its text, the colour that stands
 // out most from it.
-double TextContrast(const QImage& image) {
+// The colours inside a control's frame, each with how many pixels have it.
+QHash<QRgb, int> ColourCounts(const QImage& image) {
   QHash<QRgb, int> counts;
   const int inset = 3;  // inside any frame
   for (int y = inset; y < image.height() - inset; ++y) {
     for (int x = inset; x < image.width() - inset; ++x) ++counts[image.pixel(x, y)];
   }
+  return counts;
+}
+
+// The commonest colour inside the frame: the background.
+QRgb Background(const QImage& image) {
+  const QHash<QRgb, int> counts = ColourCounts(image);
   QRgb background = 0;
   int most = 0;
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -82,6 +103,12 @@ double TextContrast(const QImage& image) {
       background = it.key();
     }
   }
+  return background;
+}
+
+double TextContrast(const QImage& image) {
+  const QHash<QRgb, int> counts = ColourCounts(image);
+  const QRgb background = Background(image);
   const double lb = Luminance(background);
   double best = 1;
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -247,28 +274,34 @@ class DisplayTest : public FormTest {
     QCOMPARE(QGuiApplication::clipboard()->text(), line + '\n');
   }
 
-  // The display, the tape and a key under a light and a dark palette in the
-  // Fusion style: text against its background at 4.5:1 or more. The tape
-  // keeps its sky blue, so its text must not follow a dark palette's white.
+  // The display, the tape and a key under light, dark, white-on-black and
+  // black-on-white palettes in the Fusion style, measured from the rendered
+  // controls: text against its background at 4.5:1 or more. The tape keeps
+  // its sky blue in light palettes; in dark ones it takes the palette's
+  // base, so it is no brighter than the display beside it (it stayed sky
+  // blue, the brightest block on a black screen).
   void textContrast_data() {
-    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("palette");
     QTest::addColumn<QString>("control");
-    for (const bool dark : {false, true}) {
+    for (const char* palette : {"light", "dark", "white on black", "black on white"}) {
       for (const char* control : {"display", "tape", "key"}) {
-        const QByteArray name = QByteArray(dark ? "dark " : "light ") + control;
-        QTest::newRow(name.constData()) << dark << control;
+        const QByteArray name = QByteArray(palette) + " " + control;
+        QTest::newRow(name.constData()) << palette << control;
       }
     }
   }
 
   void textContrast() {
-    QFETCH(bool, dark);
+    QFETCH(QString, palette);
     QFETCH(QString, control);
     const QPalette before = QApplication::palette();
     QStyle* const style = QApplication::style();
     const QString styleName = style->name();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(palette == "dark"             ? DarkPalette()
+                             : palette == "white on black" ? HighContrastPalette(true)
+                             : palette == "black on white" ? HighContrastPalette(false)
+                                                           : QApplication::style()->standardPalette());
     form_ = NewForm();
     QVERIFY(form_);
     TForm1& f = *form_;
@@ -276,12 +309,36 @@ class DisplayTest : public FormTest {
     QWidget* widget = control == "display" ? static_cast<QWidget*>(f.ReadOut)
                       : control == "tape"  ? static_cast<QWidget*>(f.Memo1)
                                            : static_cast<QWidget*>(f.Button8);
-    const double ratio = TextContrast(widget->grab().toImage());
+    const QImage shown = widget->grab().toImage();
+    const double ratio = TextContrast(shown);
+    const int tapeLightness = QColor(Background(f.Memo1->grab().toImage())).lightness();
+    const int displayLightness = QColor(Background(f.ReadOut->grab().toImage())).lightness();
     form_.reset();
     QApplication::setPalette(before);
     QApplication::setStyle(styleName);
     qInfo("%s: %.2f:1", qPrintable(control), ratio);
     QVERIFY2(ratio >= 4.5, qPrintable(QString("contrast %1:1").arg(ratio)));
+    if (control == "tape") {
+      const bool dark = palette == "dark" || palette == "white on black";
+      if (dark) {
+        QVERIFY2(tapeLightness <= displayLightness + 16,
+                 qPrintable(QString("tape %1, display %2").arg(tapeLightness).arg(displayLightness)));
+      } else {
+        QCOMPARE(tapeLightness, QColor(0xA6, 0xCA, 0xF0).lightness());  // its sky blue
+      }
+    }
+  }
+
+  // A theme switched while the window is open: the tape follows it both ways.
+  void tapeFollowsAThemeSwitchedWhileOpen() {
+    const QPalette before = QApplication::palette();
+    TForm1& f = *form_;
+    QCOMPARE(f.Memo1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
+    QApplication::setPalette(DarkPalette());
+    QTRY_COMPARE(f.Memo1->palette().color(QPalette::Base), DarkPalette().color(QPalette::Base));
+    QCOMPARE(f.Memo1->palette().color(QPalette::Text), DarkPalette().color(QPalette::Text));
+    QApplication::setPalette(before);
+    QTRY_COMPARE(f.Memo1->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
   }
 
   // It stopped scrolling past about a million lines (the view stayed on the
