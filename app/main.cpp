@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("org.tobrin.Tobrin");
   tobrin::InstallTranslations(app, QLocale());
   watch.Translate();
-  watch.DisarmOnceRunning();
   tobrin::TForm1 Form1(tobrin::ReadSystemDecimalSeparator());
   Form1.show();
   // The desktop's region is asked for once the loop runs, without waiting
@@ -74,5 +73,7 @@ int main(int argc, char** argv) {
     tobrin::FollowDesktopRegion(Form1, *region);
     region->Watch();
   });
+  // After the start-up work the loop does first (the region's bus above).
+  watch.DisarmOnceRunning();
   return app.exec();
 }

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -566,10 +567,36 @@ void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text, const QString&
   // A pasted text is shown as it is, never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setInformativeText(informative);
+  PlaceBesideWindow(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   if (previousWindow) previousWindow->activateWindow();
   if (previousFocus) previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::PlaceBesideWindow(QWidget& box) const {
+  // Centred on the window, a box hides the display, and with it the number
+  // its message is about: below the window, else above, right or left of
+  // it, wherever it fits on the screen; over it only where none does.
+  if (!screen()) return;
+  box.adjustSize();
+  const QRect room = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  // The box's own title bar and borders are not known before it is shown.
+  const QSize size = box.size() + QSize(16, 40);
+  constexpr int kGap = 8;
+  const QPoint places[] = {
+      {frame.left(), frame.bottom() + kGap},
+      {frame.left(), frame.top() - kGap - size.height()},
+      {frame.right() + kGap, frame.top()},
+      {frame.left() - kGap - size.width(), frame.top()},
+  };
+  for (const QPoint& at : places) {
+    if (room.contains(QRect(at, size))) {
+      box.move(at);
+      return;
+    }
+  }
 }
 
 bool TForm1::FormKeyDown(const QKeyEvent& event) {

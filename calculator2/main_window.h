@@ -149,6 +149,8 @@ class TForm1 : public QWidget, public Host {
   void OpenMenuFromKeyboard(QWidget& control);
   // Adds "Undo clear" to a context menu while "c" can be undone.
   void OfferUndoClear(QMenu& menu);
+  // Moves a box that is about to open off the window, the display in view.
+  void PlaceBesideWindow(QWidget& box) const;
   // A modal box captioned with the title, for a fault or a refused paste;
   // `informative`, a line under the text.
   void ShowBox(QMessageBox::Icon icon, const QString& text, const QString& informative = {});

@@ -80,6 +80,7 @@ void BoxCloser::Poll() {
   box_.title = box->windowTitle();
   box_.text = box->text();
   box_.informative = box->informativeText();
+  box_.geometry = box->frameGeometry();
   box_.icon = box->icon();
   box_.buttons = box->buttons();
   box_.standardButtons = box->standardButtons();

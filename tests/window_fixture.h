@@ -79,6 +79,7 @@ struct FaultBox {
   QString title;
   QString text;
   QString informative;  // the line under the text
+  QRect geometry;       // on the screen, with its frame
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QList<QAbstractButton*> buttons;
   int standardButtons = 0;

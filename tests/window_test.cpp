@@ -333,6 +333,10 @@ class WindowTest : public FormTest {
     QCOMPARE(box.buttons.size(), 1);
     QCOMPARE(box.modality, Qt::ApplicationModal);
     QCOMPARE(box.role, QAccessible::AlertMessage);  // announced as an alert
+    // Beside the window, not over the display and the number it is about.
+    const QRect shownDisplay(f.ReadOut->mapToGlobal(QPoint(0, 0)), f.ReadOut->size());
+    QVERIFY2(!box.geometry.intersects(shownDisplay),
+             qPrintable(QString("box at %1,%2").arg(box.geometry.x()).arg(box.geometry.y())));
     QCOMPARE(displayWhileOpen, display);
 
     // After OK: the state the failed key left, the window active again with
