@@ -108,15 +108,40 @@ class PastedReader {
     while (end > i_ && IsBlank(p_[end - 1])) --end;
     end_ = end;
 
+    // A spreadsheet's negative amounts: in parentheses, "(1.234,56)", or
+    // with the minus after them, "1234,56-". The number inside has no sign
+    // of its own.
+    bool negative = false;
+    bool minusAfter = false;
+    if (end_ - i_ >= 2 && p_[i_] == '(' && p_[end_ - 1] == ')') {
+      negative = true;
+      ++i_;
+      --end_;
+    } else if (end_ - i_ >= 2 && (p_[end_ - 1] == '-' || p_[end_ - 1] == 0x2212)) {
+      negative = minusAfter = true;
+      --end_;
+    }
+    if (negative) {
+      while (At(IsBlank)) ++i_;
+      while (end_ > i_ && IsBlank(p_[end_ - 1])) --end_;
+      out_ = "-";
+    }
+
     bool sign = Sign();
+    if (negative && sign) return std::nullopt;  // "(-5)", "-5-": two signs
     bool currency = false;
     if (At(IsCurrencySign)) {
       currency = true;
       ++i_;
       while (At(IsGroupingSpace)) ++i_;
-      if (!sign) sign = Sign();
+      if (!sign) {
+        sign = Sign();
+        if (negative && sign) return std::nullopt;
+      }
     }
     if (!Mantissa() || !Exponent()) return std::nullopt;
+    // "1E5-" may be "1E-5" mistyped: no guess at a sign after an exponent.
+    if (minusAfter && out_.find('E') != std::string::npos) return std::nullopt;
     if (!currency) {
       std::size_t k = i_;
       while (k < end_ && IsGroupingSpace(p_[k])) ++k;

@@ -16,12 +16,16 @@ namespace tobrin {
 //     own grouping), or by a space, no-break space or narrow no-break space
 //     in any locale, always in groups of three digits;
 //   - one currency sign may stand before or after the number, with or
-//     without a space ("12,50 €", "€ 12,50", "$12.50", "-$5").
+//     without a space ("12,50 €", "€ 12,50", "$12.50", "-$5");
+//   - a negative amount as spreadsheets write them: in parentheses, or with
+//     its minus after it ("(1.234,56)", "1234,56-", "($5)").
 // Under ",":  "1.234,56" -> "1234.56"   "1.000" -> "1000"   "12,50 €" -> "12.50"
+//             "(1.234,56)" -> "-1234.56"   "1234,56-" -> "-1234.56"
 //             "12.5", "1.00" -> nullopt (grouping in the wrong places)
 // Under ".":  "1,234.56" -> "1234.56"   "1 234.5" -> "1234.5"   "$-3" -> "-3"
 //             "1,2", "2,5" -> nullopt
 // Anywhere:   "1 2", "12 34", "abc", "12abc", "€", "$12 €", "" -> nullopt
+//             "(-5)", "-5-", "(5", "()", "-" -> nullopt
 std::optional<std::string> ReadPastedNumber(std::string_view text, char separator);
 
 // A text quoted for a message that names it: its control characters

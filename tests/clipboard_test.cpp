@@ -147,6 +147,14 @@ class ClipboardTest : public FormTest {
                                   << none;
     QTest::newRow("grouped, with a currency sign") << "" << QString::fromUtf8("$1,234.50") << v
         << ctrl << "" << "1234.5" << QStringList{} << none;
+    // A spreadsheet's negative amount; it was refused.
+    QTest::newRow("an accounting negative") << "" << "(1,234.56)" << v << ctrl << "+ 1 ="
+        << "-1233.56" << QStringList{"-1234.56+1=-1233.56"} << none;
+    QTest::newRow("a trailing minus") << "" << "1234.56-" << v << ctrl << ""
+        << "-1234.56" << QStringList{} << none;
+    // After a result, the pasted number is the one the next "=" reads.
+    QTest::newRow("after a result") << "5 + 3 =" << "10" << v << ctrl << "="
+        << "18" << QStringList{"5+3=8", "8+10=18"} << none;
     // A refused paste said nothing, so the user went on with the old entry.
     QTest::newRow("not a number") << "4" << "four" << v << ctrl << "" << "4" << QStringList{}
         << "Nothing pasted: \"four\" is not one number.";
