@@ -18,6 +18,8 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "calculator2/text_accessible.h"
 #include "core/number_text.h"
@@ -197,6 +199,7 @@ void TapeView::ShowFromStart() {
   topLine_ = 0;
   topRow_ = 0;
   anchor_ = position_ = column_ = 0;
+  caretPlaced_ = false;
   viewport()->update();
 }
 
@@ -379,6 +382,50 @@ void TapeView::SetSelection(std::uint64_t anchor, std::uint64_t position) {
 void TapeView::MoveCursor(std::uint64_t position, bool extend) {
   SetSelection(extend ? anchor_ : position, position);
   EnsureVisible(position_);
+  caretPlaced_ = true;
+}
+
+namespace {
+// The starts of a line's terms: each number whole, with its sign and
+// exponent (NumberAt), and each operator or "=" alone.
+std::vector<std::size_t> TermStarts(std::string_view line) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < line.size();) {
+    starts.push_back(i);
+    const TextSpan number = NumberAt(line, i);
+    i = number.length > 0 && number.start == i ? i + number.length : i + 1;
+  }
+  return starts;
+}
+}  // namespace
+
+std::uint64_t TapeView::NextTerm(std::uint64_t position) const {
+  if (tape_.LineCount() == 0) return 0;
+  const std::size_t line = tape_.LineAt(position);
+  const std::uint64_t start = tape_.LineStart(line);
+  const std::string_view text = tape_.Line(line);
+  for (const std::size_t term : TermStarts(text)) {
+    if (start + term > position) return start + term;
+  }
+  // Past the last term: the line's end, then the next line's first term.
+  const std::uint64_t end = start + text.size();
+  if (position < end) return end;
+  return line + 1 < tape_.LineCount() ? tape_.LineStart(line + 1) : tape_.Size();
+}
+
+std::uint64_t TapeView::PreviousTerm(std::uint64_t position) const {
+  if (tape_.LineCount() == 0 || position == 0) return 0;
+  std::size_t line = tape_.LineAt(position);
+  std::uint64_t start = tape_.LineStart(line);
+  if (position == start) {
+    --line;
+    start = tape_.LineStart(line);
+  }
+  const std::vector<std::size_t> terms = TermStarts(tape_.Line(line));
+  for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+    if (start + *term < position) return start + *term;
+  }
+  return start;
 }
 
 QString TapeView::SelectedText() const {
@@ -531,17 +578,20 @@ void TapeView::keyPressEvent(QKeyEvent* event) {
   std::uint64_t target = position_;
   bool vertical = false;
   switch (event->key()) {
+    // With Ctrl, by term: a listener hears "12", not "1" and "2".
     case Qt::Key_Left:
-      target = position_ > 0 ? position_ - 1 : 0;
+      target = whole ? PreviousTerm(position_) : position_ > 0 ? position_ - 1 : 0;
       break;
     case Qt::Key_Right:
-      target = position_ + 1;
+      target = whole ? NextTerm(position_) : position_ + 1;
       break;
     case Qt::Key_Home:
       target = whole ? 0 : lineStart;
       break;
+    // Ctrl+End goes to the newest line, which a screen reader then reads;
+    // the end of the text after it is an empty place that it reads "blank".
     case Qt::Key_End:
-      target = whole ? tape_.Size() : lineEnd;
+      target = whole ? tape_.LineStart(lastLine) : lineEnd;
       break;
     case Qt::Key_Up:
       if (tape_.LineCount() == 0) return;
@@ -581,6 +631,7 @@ void TapeView::mousePressEvent(QMouseEvent* event) {
   const std::uint64_t at = PositionAt(event->position().toPoint());
   SetSelection(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
   column_ = at - tape_.LineStart(tape_.LineAt(at));
+  caretPlaced_ = true;
 }
 
 void TapeView::mouseMoveEvent(QMouseEvent* event) {
@@ -618,6 +669,13 @@ void TapeView::contextMenuEvent(QContextMenuEvent* event) {
 
 void TapeView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  // The first visit by the keyboard lands on the newest line, the one a
+  // user comes for, not on the oldest.
+  const bool byKeyboard =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (byKeyboard && !caretPlaced_ && tape_.LineCount() > 0) {
+    MoveCursor(tape_.LineStart(tape_.LineCount() - 1), false);
+  }
   viewport()->update();
 }
 

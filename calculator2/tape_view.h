@@ -113,6 +113,11 @@ class TapeView : public QAbstractScrollArea {
   // The view and the caret at the start, for a tape just replaced.
   void ShowFromStart();
   void MoveCursor(std::uint64_t position, bool extend);
+  // Where Ctrl+Right and Ctrl+Left go from `position`: the start of the
+  // next or the previous term of its line ("12", "+", "-0.5", "="), across
+  // line ends, as the text interface counts words.
+  std::uint64_t NextTerm(std::uint64_t position) const;
+  std::uint64_t PreviousTerm(std::uint64_t position) const;
   qreal Indent() const;
   qreal TextWidth() const;
 
@@ -124,6 +129,9 @@ class TapeView : public QAbstractScrollArea {
   std::uint64_t position_ = 0;
   // The column Up and Down keep, as editors do.
   std::uint64_t column_ = 0;
+  // The user has put the caret somewhere since the tape was last replaced;
+  // until then, Tab onto the tape lands on its newest line.
+  bool caretPlaced_ = false;
   bool scrollPending_ = false;
 };
 

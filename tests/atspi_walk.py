@@ -109,7 +109,7 @@ def tape_events(tape, buttons):
         pyatspi.Registry.registerEventListener(listen, kind)
     click(tape)
     pump(0.3)
-    key("ctrl+End")
+    key("ctrl+End", "End")  # the newest line, then its end
     pump(0.3)
     heard.clear()
     count = tape.queryText().characterCount

@@ -89,8 +89,8 @@ class ClipboardTest : public FormTest {
         << QList<int>{ctrl | Qt::Key_Home, shift | Qt::Key_Down} << "1+1=2\n";
     QTest::newRow("Shift+End from the start")
         << QList<int>{ctrl | Qt::Key_Home, shift | Qt::Key_End} << "1+1=2\n";
-    QTest::newRow("the last line, Shift+Home from the end")
-        << QList<int>{ctrl | Qt::Key_End, shift | Qt::Key_Home} << "3+1=4\n";
+    QTest::newRow("the last line, Shift+Home from its end")
+        << QList<int>{ctrl | Qt::Key_End, Qt::Key_End, shift | Qt::Key_Home} << "3+1=4\n";
     QTest::newRow("Shift+Page Up from the last line's start")
         << QList<int>{ctrl | Qt::Key_End, Qt::Key_Home, shift | Qt::Key_PageUp}
         << "1+1=2\n2+1=3\n";

@@ -272,6 +272,52 @@ class KeyboardTest : public FormTest {
 
   // Tab and Shift+Tab reach every control: the display, the keys in their
   // table's order, the tape, and round again. Nothing was a tab stop.
+  // The tape for a listener: Tab lands on the newest line the first time;
+  // Ctrl+Home and Ctrl+End go to the first and the newest line; Ctrl+Left
+  // and Ctrl+Right go by term, a number whole ("12", "-0.5") or an operator,
+  // across line ends.
+  void tapeForAListener() {
+    TForm1& f = *form_;
+    ClickKeys(f, "1 2 + 3 = 0 . 5 +/- * 4 =");
+    const QStringList lines = TapeLines(f);
+    QCOMPARE(lines, (QStringList{"12+3=15", "-0.5*4=-2"}));
+    const auto& tape = f.Memo1->tape();
+    const std::uint64_t second = tape.LineStart(1);
+    f.ButtonPane->setFocus(Qt::TabFocusReason);
+    Type(f, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.Memo1));
+    QCOMPARE(f.Memo1->CursorPosition(), second);
+    const struct {
+      int key;
+      std::uint64_t at;
+    } steps[] = {
+        {Qt::Key_Right, second + 4},  // "-0.5" whole, to "*"
+        {Qt::Key_Right, second + 5},  // "4"
+        {Qt::Key_Right, second + 6},  // "="
+        {Qt::Key_Right, second + 7},  // "-2", its sign with it
+        {Qt::Key_Right, second + 9},  // the line's end
+        {Qt::Key_Left, second + 7},
+        {Qt::Key_Home, 0},
+        {Qt::Key_Right, 2},           // "12" whole, to "+"
+        {Qt::Key_Right, 3},
+        {Qt::Key_Right, 4},
+        {Qt::Key_Right, 5},           // "15"
+        {Qt::Key_Right, 7},           // the line's end
+        {Qt::Key_Right, second},      // the next line's first term
+        {Qt::Key_Left, 5},            // back over the line end to "15"
+        {Qt::Key_End, second},        // the newest line, not the empty end
+    };
+    for (const auto& step : steps) {
+      Type(f, Qt::Key(step.key), Qt::ControlModifier);
+      QCOMPARE(f.Memo1->CursorPosition(), step.at);
+    }
+    // Once placed, the caret stays where the user left it.
+    Type(f, Qt::Key_Home, Qt::ControlModifier);
+    f.ButtonPane->setFocus(Qt::TabFocusReason);
+    Type(f, Qt::Key_Tab);
+    QCOMPARE(f.Memo1->CursorPosition(), std::uint64_t(0));
+  }
+
   // Tab reaches every control once, in the order a sighted user reads them:
   // the display, the keys row by row and left to right, then the tape.
   void tabReachesEveryControl() {
