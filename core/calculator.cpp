@@ -161,11 +161,12 @@ void Calculator::ButtonOtherMarkClick() {
     groupedPoint_.clear();
     return;
   }
-  // A group needs digits before it: ".234," or "0,234" after a result
-  // (which the point starts) groups nothing; its point is still the one
-  // typed as the other mark.
-  groupable_ =
-      !ResultShown && host_.DisplayText().find_first_of("0123456789") != std::string::npos;
+  // A group needs digits before it, and no amount starts with a 0: ".234,",
+  // "0.234," and "0,234" after a result (which the point starts) group
+  // nothing; their point is still the one typed as the other mark.
+  const std::string before = host_.DisplayText();
+  const std::size_t first = before.find_first_of("0123456789");
+  groupable_ = !ResultShown && first != std::string::npos && before[first] != '0';
   ButtonDecimalClick();
   groupedPoint_ = host_.DisplayText();
 }

@@ -591,6 +591,8 @@ TEST(Marks, GroupedAmountsTypedAsWritten) {
       {',', "1 . 2 3 4 5 , 6", "1,23456", {}, 6},
       {',', "1 , 5 . 2", "1,52", {}, 3},
       {',', ". 2 3 4 , 5", ",2345", {}, 4},                    // a group needs digits before it
+      {',', "0 . 0 0 0 , 5", "0,0005", {}, 5},                 // no amount starts with 0
+      {',', "1 +/- . 2 3 4 , 5", "-1234,5", {}},               // a sign before is no digit
       {',', "7 + 5 = . 2 3 4 , 5", "0,2345", {"7+5=12"}, 8},
       {',', "1 , 5 , 2", "1,52", {}},                          // a second point: nothing, as ever
       {',', "1 . 2 3 4 sqt , 5", "1,110855526159915", {}},  // a key between: a plain point

@@ -78,16 +78,23 @@ void Run(std::string_view input, char separator) {
       Check(line.size() > host.display.size() &&
             line.ends_with("=" + host.display));
       Check(calc.ResultShown && calc.OperandCaptured);
-    } else if (key.caption == ".") {
+    } else if (key.caption == "." || key.caption == "mark") {
       // A point pressed on an entry without one is seen, and after a result
-      // it starts "0.".
+      // it starts "0.". On an entry with a point it changes nothing, unless
+      // that point was a typed other mark with exactly three digits after
+      // it: then it grouped thousands, and goes for the new point.
       if (resultShown) {
         Check(host.display == std::string{'0', separator});
       } else if (TakesPoint(display, separator)) {
         Check(host.display == display + separator);
-      } else {
-        Check(host.display == display);
+      } else if (host.display != display) {
+        const std::size_t mark = display.find(separator);
+        Check(mark != std::string::npos && mark + 4 == display.size());
+        std::string ungrouped = display;
+        ungrouped.erase(mark, 1);
+        Check(host.display == ungrouped + separator);
       }
+      Check(!calc.MarkRefused() || host.display == display);
     } else if (key.caption == "c") {
       Check(host.tape.empty() && host.display.empty());
       Check(calc.Accumulator == 0 && calc.Operand == 0);
