@@ -3,6 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+
+#include "core/tape.h"
+#include "core/tape_file.h"
+
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -206,6 +211,26 @@ void BM_EqualsOnLongTape(benchmark::State& state) {
   for (auto _ : state) calculator.ButtonEqualsClick();
 }
 BENCHMARK(BM_EqualsOnLongTape)->Arg(0)->Arg(100'000);
+
+// Saving a tape of range(0) lines, as text (range(1) 0) or CSV (1), into
+// memory: what the window writes to the file in one piece.
+void BM_SaveTape(benchmark::State& state) {
+  tobrin::Tape tape;
+  for (long i = 0; i < state.range(0); ++i) tape.Append("123456.78+9.5=123466.28");
+  for (auto _ : state) {
+    std::ostringstream out;
+    if (state.range(1)) {
+      tobrin::WriteTapeCsv(tape, ',', out);
+    } else {
+      tobrin::WriteTapeText(tape, out);
+    }
+    benchmark::DoNotOptimize(out.tellp());
+  }
+}
+BENCHMARK(BM_SaveTape)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->ArgNames({"lines", "csv"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -29,6 +32,7 @@
 
 #include <exception>
 #include <limits>
+#include <sstream>
 
 #include "calculator2/announcer.h"
 #include "calculator2/atspi_guard.h"
@@ -40,6 +44,7 @@
 #include "core/keys.h"
 #include "core/number_text.h"
 #include "core/pasted_number.h"
+#include "core/tape_file.h"
 
 namespace tobrin {
 
@@ -281,8 +286,13 @@ void TForm1::CreateControls() {
       Memo1->setGeometry(116, 4, 107, 124);
       Memo1->setFocusPolicy(Qt::StrongFocus);
       ShowTapeColours();
-      connect(Memo1, &TapeView::contextMenuOpening, this,
-              [this](QMenu* menu) { OfferUndoClear(*menu); });
+      connect(Memo1, &TapeView::contextMenuOpening, this, [this](QMenu* menu) {
+        OfferUndoClear(*menu);
+        menu->addSeparator();
+        QAction* save = menu->addAction(tr("&Save tape..."), this, &TForm1::SaveTape);
+        save->setShortcut(QKeySequence::Save);
+        save->setEnabled(Memo1->tape().LineCount() > 0);
+      });
     }
     QPushButton* button = new KeyButton(this);
     const Key* key = row.operation ? KeyOf(row.operation) : nullptr;
@@ -507,6 +517,44 @@ void TForm1::PasteFromClipboard() {
   }
 }
 
+void TForm1::SaveTape() {
+  if (Memo1->tape().LineCount() == 0) return;
+  const QString text = tr("Text (*.txt)");
+  const QString csv = tr("Spreadsheet, CSV (*.csv)");
+  QString chosen = text;
+  // The desktop's own dialog (its portal, where there is one).
+  const QString path = QFileDialog::getSaveFileName(this, tr("Save tape"), tr("tape.txt"),
+                                                    text + ";;" + csv, &chosen);
+  if (path.isEmpty()) return;
+  const bool asCsv = chosen == csv || path.endsWith(".csv", Qt::CaseInsensitive);
+  SaveTapeTo(path, asCsv ? TapeFormat::kCsv : TapeFormat::kText);
+}
+
+bool TForm1::SaveTapeTo(const QString& path, TapeFormat format) {
+  std::ostringstream out;
+  if (format == TapeFormat::kCsv) {
+    // Spreadsheets that read "," as the decimal mark split CSV fields at ";".
+    WriteTapeCsv(Memo1->tape(), calculator_.Separator() == ',' ? ';' : ',', out);
+  } else {
+    WriteTapeText(Memo1->tape(), out);
+  }
+  const std::string bytes = std::move(out).str();
+  // Written beside the file and put in its place only once whole: a full
+  // disk or a lost right leaves whatever was there.
+  QSaveFile file(path);
+  const bool saved = file.open(QIODevice::WriteOnly) &&
+                     file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                         static_cast<qint64>(bytes.size()) &&
+                     file.commit();
+  if (!saved) {
+    ShowBox(QMessageBox::Warning, tr("The tape was not saved to %1: %2.")
+                                      .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+  }
+  announcer_->Announce(tr("Tape saved"));
+  return true;
+}
+
 void TForm1::ShowDisplayMenu(const QPoint& at) {
   // The menu of a read-only line, made here: Qt's own disables Copy while
   // nothing is selected, where Ctrl+C copies the whole display, and has no
@@ -634,6 +682,10 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
   }
   if (IsPaneToggle(key)) {
     ButtonPane->click();
+    return true;
+  }
+  if (key.matches(QKeySequence::Save)) {
+    SaveTape();
     return true;
   }
   // Shift+F10 and the Menu key open the display's or the tape's menu.

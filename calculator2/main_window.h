@@ -99,6 +99,16 @@ class TForm1 : public QWidget, public Host {
   void CopyToClipboard();
   void PasteFromClipboard();
 
+  // Keeps the tape (the tape's menu, Ctrl+S): the file the user chooses in
+  // the desktop's file dialog, as text (the lines as shown) or as CSV (one
+  // row a line, its four terms as fields); nothing is written but where
+  // the user said. SaveTapeTo writes `path` whole or not at all (a failed
+  // write leaves any file there as it was), and says in a box when it
+  // cannot; true when saved.
+  enum class TapeFormat { kText, kCsv };
+  void SaveTape();
+  bool SaveTapeTo(const QString& path, TapeFormat format);
+
   // Installs AppMessage; called once the controls exist.
   void FormCreate();
   // Keyboard: the key map (every key-down, before the focused control) and

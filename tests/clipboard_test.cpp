@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTextBlock>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/window_fixture.h"
@@ -13,6 +15,11 @@ using tobrin::TForm1;
 using namespace tobrin::testing;
 
 namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Gives the focus to "nothing", "button", "display" or "tape", as a click
 // would, and selects `selected` characters from `from` in that control.
@@ -75,6 +82,37 @@ class ClipboardTest : public FormTest {
     // The copy pressed no key: the display and the tape are as they were.
     QCOMPARE(f.ReadOut->text(), QString("0.125"));
     QCOMPARE(TapeLines(f), QStringList{"1/8=0.125"});
+  }
+
+  // The tape kept in a file: its lines as shown, or CSV with ";" between
+  // fields where "," is the decimal mark; a write that fails says so and
+  // leaves the file that was there.
+  void saveTape() {
+    TForm1& f = *form_;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ClickKeys(f, "7 + 5 = 1 . 5 * 2 =");
+    const QString text = dir.filePath("tape.txt");
+    QVERIFY(f.SaveTapeTo(text, TForm1::TapeFormat::kText));
+    QCOMPARE(ReadAll(text), QByteArray("7+5=12\n1.5*2=3\n"));
+    const QString csv = dir.filePath("tape.csv");
+    QVERIFY(f.SaveTapeTo(csv, TForm1::TapeFormat::kCsv));
+    QCOMPARE(ReadAll(csv), QByteArray("7,+,5,12\r\n1.5,*,2,3\r\n"));
+    f.SetSeparator(',');
+    ClickKeys(f, "c 1 . 5 + 1 =");
+    QVERIFY(f.SaveTapeTo(csv, TForm1::TapeFormat::kCsv));
+    QCOMPARE(ReadAll(csv), QByteArray("1,5;+;1;2,5\r\n"));
+
+    // Where it cannot be written: a box, and the old file stays whole.
+    const QString missing = dir.filePath("no such folder/tape.txt");
+    BoxCloser closer;
+    QVERIFY(!f.SaveTapeTo(missing, TForm1::TapeFormat::kText));
+    QVERIFY(closer.box().seen);
+    QVERIFY2(closer.box().text.startsWith("The tape was not saved to "), qPrintable(closer.box().text));
+    QCOMPARE(closer.box().icon, QMessageBox::Warning);
+    QVERIFY(!QFile::exists(missing));
+    QCOMPARE(ReadAll(csv), QByteArray("1,5;+;1;2,5\r\n"));
+    QCOMPARE(TapeLines(f), QStringList{"1,5+1=2,5"});  // the tape is as it was
   }
 
   // The tape from the keyboard alone: Tab to it, select with the keys an

@@ -1,7 +1,9 @@
 #include "core/tape.h"
+#include "core/tape_file.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,58 @@ TEST(Tape, ClearStartsAgain) {
   tape.Append("0+4=4");
   EXPECT_EQ(tape.Text(), "0+4=4");
   EXPECT_EQ(tape.LineAt(3), 0u);
+}
+
+}  // namespace
+}  // namespace tobrin
+
+// The file forms of a tape (core/tape_file.h).
+namespace tobrin {
+namespace {
+
+TEST(TapeFile, SplitsALineIntoItsTerms) {
+  const struct {
+    const char* line;
+    TapeTerms terms;
+  } rows[] = {
+      {"7+5=12", {"7", "+", "5", "12"}},
+      {"3--2=5", {"3", "-", "-2", "5"}},                  // a sign after the operation
+      {"-1E-20*-123456789=1,23456789E-12", {"-1E-20", "*", "-123456789", "1,23456789E-12"}},
+      {"1,5/0,5=3", {"1,5", "/", "0,5", "3"}},
+      {"INF+INF=INF", {"INF", "+", "INF", "INF"}},
+      {"0.5+1=1.5", {"0.5", "+", "1", "1.5"}},
+      {"7+5", {}},                                       // not a tape line
+      {"7+5=", {}},
+      {"=12", {}},
+      {"7+5=12x", {}},
+      {"", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    const TapeTerms terms = SplitTapeLine(row.line);
+    EXPECT_EQ(terms.left, row.terms.left);
+    EXPECT_EQ(terms.operation, row.terms.operation);
+    EXPECT_EQ(terms.right, row.terms.right);
+    EXPECT_EQ(terms.result, row.terms.result);
+  }
+}
+
+TEST(TapeFile, TextAndCsvBytes) {
+  Tape point;
+  for (const char* line : {"7+5=12", "12*-0.5=-6", "-1E-20*-123456789=1.23456789E-12"}) {
+    point.Append(line);
+  }
+  Tape comma;
+  for (const char* line : {"1,5+1=2,5", "2,5/0,5=5"}) comma.Append(line);
+  std::ostringstream text, csv, commaCsv, empty;
+  WriteTapeText(point, text);
+  WriteTapeCsv(point, ',', csv);
+  WriteTapeCsv(comma, ';', commaCsv);
+  WriteTapeText(Tape(), empty);
+  EXPECT_EQ(text.str(), "7+5=12\n12*-0.5=-6\n-1E-20*-123456789=1.23456789E-12\n");
+  EXPECT_EQ(csv.str(), "7,+,5,12\r\n12,*,-0.5,-6\r\n-1E-20,*,-123456789,1.23456789E-12\r\n");
+  EXPECT_EQ(commaCsv.str(), "1,5;+;1;2,5\r\n2,5;/;0,5;5\r\n");
+  EXPECT_EQ(empty.str(), "");
 }
 
 }  // namespace

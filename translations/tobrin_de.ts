@@ -254,6 +254,34 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>Copied %1</source>
         <translation>%1 kopiert</translation>
     </message>
+    <message>
+        <source>&amp;Save tape...</source>
+        <translation>Rechenstreifen &amp;speichern …</translation>
+    </message>
+    <message>
+        <source>Text (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Spreadsheet, CSV (*.csv)</source>
+        <translation>Tabelle, CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Save tape</source>
+        <translation>Rechenstreifen speichern</translation>
+    </message>
+    <message>
+        <source>tape.txt</source>
+        <translation>rechenstreifen.txt</translation>
+    </message>
+    <message>
+        <source>The tape was not saved to %1: %2.</source>
+        <translation>Der Rechenstreifen wurde nicht in %1 gespeichert: %2.</translation>
+    </message>
+    <message>
+        <source>Tape saved</source>
+        <translation>Rechenstreifen gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

@@ -254,6 +254,34 @@ appuie sur la touche choisie.</translation>
         <source>Copied %1</source>
         <translation>%1 copié</translation>
     </message>
+    <message>
+        <source>&amp;Save tape...</source>
+        <translation>&amp;Enregistrer la bande…</translation>
+    </message>
+    <message>
+        <source>Text (*.txt)</source>
+        <translation>Texte (*.txt)</translation>
+    </message>
+    <message>
+        <source>Spreadsheet, CSV (*.csv)</source>
+        <translation>Tableur, CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Save tape</source>
+        <translation>Enregistrer la bande</translation>
+    </message>
+    <message>
+        <source>tape.txt</source>
+        <translation>bande.txt</translation>
+    </message>
+    <message>
+        <source>The tape was not saved to %1: %2.</source>
+        <translation>La bande n’a pas été enregistrée dans %1&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Tape saved</source>
+        <translation>Bande enregistrée</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
