@@ -10,35 +10,19 @@ import sys
 import time
 
 import pyatspi
+
+import atspi_tree
+from atspi_tree import descendants
 from gi.repository import GLib
 
 TITLE = os.environ["TOBRIN_TITLE"]
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
 
 
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
 def find_texts():
-    for _ in range(300):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None:
-                continue
-            for node in descendants(app):
-                if node.getRole() == pyatspi.ROLE_FRAME and node.name == TITLE:
-                    # The display, then the tape, in the window's order:
-                    # their names are in the user's language.
-                    found = [n for n in descendants(node)
-                             if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
-                    if len(found) >= 2:
-                        return {"Display": found[0], "Tape": found[1]}
-        time.sleep(0.1)
-    return None
+    window = atspi_tree.find_window(TITLE, tries=300)
+    texts = window and atspi_tree.display_and_tape(window)
+    return {"Display": texts[0], "Tape": texts[1]} if texts else None
 
 
 def offset(rng, count):

@@ -7,32 +7,18 @@ import os
 import sys
 import time
 
-import pyatspi
+import atspi_tree
 
 TITLE = os.environ["TOBRIN_TITLE"]
 
 
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
 def read():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None:
-            continue
-        for node in descendants(app):
-            if node.getRole() == pyatspi.ROLE_FRAME and node.name == TITLE:
-                # The display, then the tape, in the window's order: their
-                # names are in the user's language.
-                texts = [n.queryText() for n in descendants(node)
-                         if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
-                if len(texts) >= 2:
-                    return (texts[0].getText(0, -1), texts[1].getText(0, -1))
-    return None
+    window = atspi_tree.find_window(TITLE, tries=1)
+    texts = window and atspi_tree.display_and_tape(window)
+    if not texts:
+        return None
+    display, tape = (t.queryText() for t in texts)
+    return (display.getText(0, -1), tape.getText(0, -1))
 
 
 def main():

@@ -14,6 +14,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+import atspi_tree
+from atspi_tree import descendants
+
 # The key table's buttons, caption -> spoken name (tobrin-key-lists json,
 # written by e2e_accessibility.sh); the constants are named as the numbers
 # they enter (in the C locale).
@@ -35,24 +38,8 @@ def check(what, got, want):
         failures.append(f"{what}: got {got!r}, want {want!r}")
 
 
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
 def find_window():
-    for _ in range(200):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None:
-                continue
-            for node in descendants(app):
-                if node.getRole() == pyatspi.ROLE_FRAME and node.name == TITLE:
-                    return node
-        time.sleep(0.1)
-    return None
+    return atspi_tree.find_window(TITLE)
 
 
 def pump(seconds):

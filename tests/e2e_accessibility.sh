@@ -25,18 +25,9 @@ start_xvfb || exit 1
 # Not exec: the trap has to outlive the session to end the server.
 export tobrin launcher python here
 dbus-run-session -- bash -c '
-  "$launcher" --launch-immediately >/dev/null 2>&1 &
-  bus=$!
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-       org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-    echo "SKIP: the AT-SPI bus did not start"
-    exit 77
-  fi
+  . "$here/atspi_bus.sh"
+  start_atspi_bus || exit
+  bus=$atspi_bus
   LC_ALL=C QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$tobrin" 2>/dev/null &
   export TOBRIN_TITLE="Tobrin v$("$tobrin" --version | awk "{print \$2}")"
   app=$!

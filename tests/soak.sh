@@ -61,18 +61,9 @@ PY
 
 export tobrin keys_tool locale seconds here python work separator launcher
 dbus-run-session -- bash -c '
-  "$launcher" --launch-immediately >/dev/null 2>&1 &
-  bus=$!
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-       org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-    echo "SKIP: the AT-SPI bus did not start"
-    exit 77
-  fi
+  . "$here/atspi_bus.sh"
+  start_atspi_bus || exit
+  bus=$atspi_bus
   export TOBRIN_TITLE="Tobrin v$("$tobrin" --version | awk "{print \$2}")"
   env LANGUAGE= LC_ALL=$locale ${TOBRIN_LOCPATH:+LOCPATH=$TOBRIN_LOCPATH} \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$tobrin" 2>"$work/stderr" &
