@@ -167,6 +167,7 @@ void Calculator::ButtonOtherMarkClick() {
   const std::string before = host_.DisplayText();
   const std::size_t first = before.find_first_of("0123456789");
   groupable_ = !ResultShown && first != std::string::npos && before[first] != '0';
+  groupedPoint_.clear();  // this mark is the point now, not the end of a group
   ButtonDecimalClick();
   groupedPoint_ = host_.DisplayText();
 }
