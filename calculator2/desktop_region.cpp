@@ -79,6 +79,10 @@ DesktopRegion::DesktopRegion(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {}
 
 void DesktopRegion::Watch() {
+  gnome_ = std::make_unique<GnomeRegion>([this](const std::string& region) {
+    Take(QString::fromStdString(region));
+  });
+  if (gnome_->Available()) Take(QString::fromStdString(gnome_->Region()));
   if (!bus_.isConnected()) return;
   // Only the portal's own signal counts, not any sender's on the bus.
   bus_.connect(kService, kPath, kInterface, "SettingChanged", this,

@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+#include "calculator2/gnome_region.h"
 
 class QDBusMessage;
 
@@ -18,9 +21,10 @@ class TForm1;
 // region. It asks the desktop's settings portal (org.freedesktop.portal.
 // Settings, on the bus it is given) for the region GNOME keeps
 // (org.gnome.system.locale "region") and KDE keeps (kdeglobals' Formats
-// LC_NUMERIC), and listens for its SettingChanged. Where no portal answers,
-// or it knows neither key, nothing changes: the separator stays the one
-// the environment gave at start.
+// LC_NUMERIC), and listens for its SettingChanged. GNOME's portal does not
+// serve its region, so on GNOME it is read from GSettings too (GnomeRegion).
+// Where neither answers, nothing changes: the separator stays the one the
+// environment gave at start.
 class DesktopRegion : public QObject {
   Q_OBJECT
 
@@ -47,6 +51,7 @@ class DesktopRegion : public QObject {
 
   QDBusConnection bus_;
   std::optional<char> separator_;
+  std::unique_ptr<GnomeRegion> gnome_;
 };
 
 // The window follows the region: every change of it reaches the window as

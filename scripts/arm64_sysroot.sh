@@ -15,7 +15,7 @@ cd "$(dirname "$self")/.."
 # What the window, its tests and its package need on the target. The
 # archive's arm64 builds of these match the x86-64 ones the host tools are.
 packages=(
-  qt6-base-dev libqt6svg6 qt6-translations-l10n
+  qt6-base-dev libqt6svg6 qt6-translations-l10n libglib2.0-dev
   libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core fontconfig-config
   libc6-dev libstdc++-12-dev

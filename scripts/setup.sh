@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6svg6
+  qt6-base-dev qt6-qpa-plugins libgl-dev libqt6svg6 libglib2.0-dev gsettings-desktop-schemas
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth xdotool xclip x11-xkb-utils xkb-data
   fonts-dejavu-core fonts-liberation2 locales python3

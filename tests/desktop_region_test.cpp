@@ -8,6 +8,10 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -136,6 +140,42 @@ class DesktopRegionTest : public FormTest {
     QVERIFY(!region.Separator());
     ClickKeys(f, "1 . 5 + 1 =");
     QCOMPARE(f.ReadOut->text(), QString("2.5"));
+  }
+
+  // GNOME keeps its region in GSettings, which its portal does not serve:
+  // read there, the window follows it too. GSettings' keyfile backend in a
+  // folder of the test's own stands in for dconf; the test writes the file
+  // as GNOME's Settings would write the setting.
+  void gnomeRegionFromItsSettings() {
+    const QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    const QString keyfile = config.filePath("glib-2.0/settings/keyfile");
+    QVERIFY(QDir().mkpath(QFileInfo(keyfile).path()));
+    const auto setRegion = [&](const char* region) {
+      QFile file(keyfile);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray("[system/locale]\nregion='") + region + "'\n");
+    };
+    setRegion("fr_FR.UTF-8");
+    QDBusConnection windowBus = QDBusConnection::connectToBus(address_, "gnome");
+    TForm1& f = *form_;
+    {
+      DesktopRegion region(windowBus);
+      FollowDesktopRegion(f, region);
+      region.Watch();
+      // The region at start, then its changes.
+      QTRY_COMPARE(f.ButtonDecimal->text(), QString(","));
+      setRegion("en_US.UTF-8");
+      QTRY_COMPARE(f.ButtonDecimal->text(), QString("."));
+      setRegion("de_DE.UTF-8");
+      QTRY_COMPARE(f.ButtonDecimal->text(), QString(","));
+      ClickKeys(f, "1 . 5 + 1 =");
+      QCOMPARE(f.ReadOut->text(), QString("2,5"));
+    }
+    qunsetenv("XDG_CURRENT_DESKTOP");
   }
 
   void regionNames_data() {
