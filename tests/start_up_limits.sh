@@ -38,7 +38,7 @@ wait "${pids[@]}"
 
 status=0
 for lang in C de_DE.UTF-8; do
-  said=0
+  said=0 translated=0
   for limit in $limits; do
     read -r code took <"$work/$lang-$limit.status"
     last=$(tail -n 1 "$work/$lang-$limit.err")
@@ -51,11 +51,15 @@ for lang in C de_DE.UTF-8; do
           echo "FAIL: status 1 wants a last line \"tobrin: ...\" within 30 s"; status=1
         fi
         said=$((said + 1))
-        if [[ $lang == de_* && "$last" == *"cannot"* ]]; then echo "FAIL: not in German"; status=1; fi
+        # A start that fails before the translations are installed (the
+        # loader's neighbour: memory gone at the first allocations) says it
+        # in English; the others in the user's language.
+        [[ "$last" != *"cannot"* ]] && translated=$((translated + 1))
         ;;
       *) echo "FAIL: status $code; stderr:"; cat "$work/$lang-$limit.err"; status=1 ;;
     esac
   done
   if [ "$said" -eq 0 ]; then echo "FAIL: no limit in $lang made the program say why it stopped"; status=1; fi
+  if [[ $lang == de_* && "$translated" -eq 0 ]]; then echo "FAIL: nothing said in German"; status=1; fi
 done
 exit $status
