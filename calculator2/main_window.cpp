@@ -510,11 +510,27 @@ void TForm1::PasteFromClipboard() {
     return pasted.fault;
   });
   if (!faulted && !pasted.refused) AnnounceDisplay();
-  if (pasted.refused) {
-    ShowBox(QMessageBox::Warning,
-            tr("Nothing pasted: %1 is not one number.")
-                .arg(QString::fromStdString(QuotedForMessage(text))));
+  if (pasted.refused) ShowBox(QMessageBox::Warning, RefusedPasteText(text));
+}
+
+QString TForm1::RefusedPasteText(const std::string& text) const {
+  // Why, and what would be taken, written as this locale writes it.
+  const char separator = calculator_.Separator();
+  const PasteHint hint = WhyNotOneNumber(text, separator);
+  const QString quoted = QString::fromStdString(QuotedForMessage(text));
+  QString number = QString::fromStdString(hint.number);
+  number.replace(QLatin1Char('.'), QLatin1Char(separator));
+  switch (hint.kind) {
+    case PasteHint::Kind::kPercentage:
+      return tr("Nothing pasted: %1 is a percentage. Paste %2 and press %.").arg(quoted, number);
+    case PasteHint::Kind::kOtherLocale:
+      return tr("Nothing pasted: %1 is written with \"%2\" as the decimal mark, which is not "
+                "this locale's. Written as here, it is %3.")
+          .arg(quoted, QString(QLatin1Char(separator == '.' ? ',' : '.')), number);
+    case PasteHint::Kind::kNotANumber:
+      break;
   }
+  return tr("Nothing pasted: %1 is not one number.").arg(quoted);
 }
 
 void TForm1::SaveTape() {

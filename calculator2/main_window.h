@@ -108,6 +108,9 @@ class TForm1 : public QWidget, public Host {
   enum class TapeFormat { kText, kCsv };
   void SaveTape();
   bool SaveTapeTo(const QString& path, TapeFormat format);
+  // The box's text for a paste refused as not one number: why, and what
+  // would be taken.
+  QString RefusedPasteText(const std::string& text) const;
 
   // Installs AppMessage; called once the controls exist.
   void FormCreate();

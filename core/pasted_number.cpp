@@ -244,4 +244,24 @@ std::string QuotedForMessage(std::string_view text, std::size_t longest) {
   return quoted + "\"";
 }
 
+PasteHint WhyNotOneNumber(std::string_view text, char separator) {
+  using Kind = PasteHint::Kind;
+  // The other of the two marks people use, whose locales group by ours.
+  const char other = separator == '.' ? ',' : '.';
+  if (auto number = ReadPastedNumber(text, other)) return {Kind::kOtherLocale, *number};
+  // A percentage sign at the end, with blanks around it as people write it.
+  std::string_view rest = text;
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\n' ||
+                           rest.back() == '\r')) {
+    rest.remove_suffix(1);
+  }
+  if (rest.ends_with('%')) {
+    rest.remove_suffix(1);
+    for (const char mark : {separator, other}) {
+      if (auto number = ReadPastedNumber(rest, mark)) return {Kind::kPercentage, *number};
+    }
+  }
+  return {};
+}
+
 }  // namespace tobrin

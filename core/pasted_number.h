@@ -28,6 +28,21 @@ namespace tobrin {
 //             "(-5)", "-5-", "(5", "()", "-" -> nullopt
 std::optional<std::string> ReadPastedNumber(std::string_view text, char separator);
 
+// Why a pasted text is not one number here, and what it would be, for the
+// message that refuses it: a percentage ("19%": paste 19 and press %), a
+// number written as a locale with the other decimal mark writes it
+// ("$1,234.50" under ",", "1,5E+03" under "."), or neither. `number` is the
+// plain form (as ReadPastedNumber gives it) of what it would be.
+//   "19%", ','       -> {kPercentage, "19"}      "7,5 %", ',' -> {kPercentage, "7.5"}
+//   "$1,234.50", ',' -> {kOtherLocale, "1234.50"} "1,5E+03", '.' -> {kOtherLocale, "1.5E03"}
+//   "four", '.'      -> {kNotANumber, ""}
+struct PasteHint {
+  enum class Kind { kNotANumber, kPercentage, kOtherLocale };
+  Kind kind = Kind::kNotANumber;
+  std::string number;
+};
+PasteHint WhyNotOneNumber(std::string_view text, char separator);
+
 // A text quoted for a message that names it: its control characters
 // (line ends, tabs) shown as spaces, cut to `longest` characters with "…"
 // after the cut, and in double quotes. Never splits a UTF-8 character;

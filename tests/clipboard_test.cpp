@@ -198,6 +198,13 @@ class ClipboardTest : public FormTest {
         << "Nothing pasted: \"four\" is not one number.";
     QTest::newRow("two numbers") << "4" << "1 2" << v << ctrl << "" << "4" << QStringList{}
         << "Nothing pasted: \"1 2\" is not one number.";
+    // A refusal says why and what would be taken.
+    QTest::newRow("a percentage") << "4" << "19%" << v << ctrl << "" << "4" << QStringList{}
+        << "Nothing pasted: \"19%\" is a percentage. Paste 19 and press %.";
+    QTest::newRow("another locale's notation") << "4" << "1,5E+03" << v << ctrl << "" << "4"
+        << QStringList{}
+        << "Nothing pasted: \"1,5E+03\" is written with \",\" as the decimal mark, which is not "
+           "this locale's. Written as here, it is 1.5E03.";
     QTest::newRow("a long text, shortened, as plain text")
         << "4" << "<b>" + QString(100, 'x') << v << ctrl << "" << "4" << QStringList{}
         << "Nothing pasted: \"<b>" + QString(29, 'x') + QChar(0x2026) + "\" is not one number.";

@@ -166,6 +166,42 @@ TEST_F(ParseNumberTest, SeparatorThatMeansSomethingElseIsNotAPoint) {
 // A pasted number as people in a locale write it, read into the plain form
 // ParseNumber takes; anything that is not exactly one number is refused
 // (nullptr) rather than guessed.
+// A refused paste says why and what would be taken (the refusal said only
+// "is not one number", which sent users to guess).
+TEST(ReadPastedNumber, WhyATextIsNotOneNumber) {
+  using Kind = PasteHint::Kind;
+  const struct {
+    const char* text;
+    char separator;
+    Kind kind;
+    const char* number;
+  } rows[] = {
+      {"19%", ',', Kind::kPercentage, "19"},
+      {"7,5%", ',', Kind::kPercentage, "7.5"},
+      {"7,5 % ", ',', Kind::kPercentage, "7.5"},
+      {"7.5%", '.', Kind::kPercentage, "7.5"},
+      {"7,5%", '.', Kind::kPercentage, "7.5"},       // a "," locale's percentage under "."
+      {"$1,234.50", ',', Kind::kOtherLocale, "1234.50"},
+      {"$1,234.50", '.', Kind::kNotANumber, ""},     // a number here: not refused at all
+      {"1,5E+03", '.', Kind::kOtherLocale, "1.5E03"},
+      {"12.5", ',', Kind::kOtherLocale, "12.5"},     // "." groups under ","
+      {"four", '.', Kind::kNotANumber, ""},
+      {"1 2", ',', Kind::kNotANumber, ""},
+      {"%", '.', Kind::kNotANumber, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.text) + " under " + row.separator);
+    const bool refused = !ReadPastedNumber(row.text, row.separator);
+    const PasteHint hint = WhyNotOneNumber(row.text, row.separator);
+    if (refused) {
+      EXPECT_EQ(hint.kind, row.kind);
+      EXPECT_EQ(hint.number, row.number);
+    } else {
+      EXPECT_EQ(row.kind, Kind::kNotANumber) << "a number here is taken, not explained";
+    }
+  }
+}
+
 TEST(ReadPastedNumber, OneNumberAsPeopleWriteIt) {
   const struct {
     const char* text;

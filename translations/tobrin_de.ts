@@ -282,6 +282,14 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>Tape saved</source>
         <translation>Rechenstreifen gespeichert</translation>
     </message>
+    <message>
+        <source>Nothing pasted: %1 is a percentage. Paste %2 and press %.</source>
+        <translation>Nichts eingefügt: %1 ist ein Prozentwert. Fügen Sie %2 ein und drücken Sie %.</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: %1 is written with &quot;%2&quot; as the decimal mark, which is not this locale&apos;s. Written as here, it is %3.</source>
+        <translation>Nichts eingefügt: %1 ist mit &quot;%2&quot; als Dezimalzeichen geschrieben, das hier nicht gilt. Wie hier geschrieben, ist es %3.</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

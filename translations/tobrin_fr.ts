@@ -282,6 +282,14 @@ appuie sur la touche choisie.</translation>
         <source>Tape saved</source>
         <translation>Bande enregistrée</translation>
     </message>
+    <message>
+        <source>Nothing pasted: %1 is a percentage. Paste %2 and press %.</source>
+        <translation>Rien n’a été collé&#xa0;: %1 est un pourcentage. Collez %2 et appuyez sur %.</translation>
+    </message>
+    <message>
+        <source>Nothing pasted: %1 is written with &quot;%2&quot; as the decimal mark, which is not this locale&apos;s. Written as here, it is %3.</source>
+        <translation>Rien n’a été collé&#xa0;: %1 est écrit avec «&#xa0;%2&#xa0;» comme séparateur décimal, qui n’est pas celui d’ici. Écrit comme ici, c’est %3.</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
