@@ -64,6 +64,37 @@ int DigitRowOfUsCharacter(int key) {
   }
 }
 
+// The pad key of an X keysym, as Qt would name it with Qt::KeypadModifier;
+// 0 for a key off the pad and for a navigation key the user meant (Num Lock
+// off, or Shift held against it). numLock: Num Lock on and Shift not held.
+int PadKeyOfKeysym(quint32 keysym, bool numLock) {
+  if (keysym >= 0xffb0 && keysym <= 0xffb9) return Qt::Key_0 + int(keysym - 0xffb0);
+  switch (keysym) {
+    case 0xffae:  // KP_Decimal
+      return Qt::Key_Period;
+    case 0xffac:  // KP_Separator, the decimal key of some "," layouts
+      return Qt::Key_Comma;
+    case 0xffab:
+      return Qt::Key_Plus;
+    case 0xffad:
+      return Qt::Key_Minus;
+    case 0xffaa:
+      return Qt::Key_Asterisk;
+    case 0xffaf:
+      return Qt::Key_Slash;
+    case 0xff8d:  // KP_Enter
+      return Qt::Key_Enter;
+    default:
+      break;
+  }
+  // KP_Home ... KP_Delete in keysym order: the digits they share a key with.
+  static constexpr int kUnderNavigation[] = {Qt::Key_7, Qt::Key_4, Qt::Key_8,     Qt::Key_6,
+                                             Qt::Key_2, Qt::Key_9, Qt::Key_3,     Qt::Key_1,
+                                             Qt::Key_5, Qt::Key_0, Qt::Key_Period};
+  if (numLock && keysym >= 0xff95 && keysym <= 0xff9f) return kUnderNavigation[keysym - 0xff95];
+  return 0;
+}
+
 }  // namespace
 
 Operation OperationForKey(const KeyPress& press) {
@@ -128,6 +159,18 @@ KeyPress KeyPressOf(const QKeyEvent& event) {
 #ifdef Q_OS_WIN
   press.digitRow = DigitRowOfVirtualKey(event.nativeVirtualKey());
 #else
+  // Qt's Wayland plugin (6.4) sets no KeypadModifier: the pad's 5 came as a
+  // plain "5" from a key outside the digit row and clicked nothing. Some
+  // compositors' keymaps give the navigation keysyms with Num Lock on. The
+  // keysym and the native Num Lock state say what the key is, on X11 too.
+  constexpr quint32 kNumLockMask = 0x10;  // Mod2, where X and xkbcommon put Num Lock
+  const bool numLock = (event.nativeModifiers() & kNumLockMask) != 0 &&
+                       !(event.modifiers() & Qt::ShiftModifier);
+  if (const int pad = PadKeyOfKeysym(event.nativeVirtualKey(), numLock)) {
+    press.key = pad;
+    press.modifiers |= Qt::KeypadModifier;
+    return press;
+  }
   if (event.nativeScanCode() != 0) {
     press.digitRow = DigitRowOfScanCode(event.nativeScanCode());
   } else {

@@ -43,7 +43,9 @@ int DigitRowOfScanCode(quint32 scanCode);
 // "0" to "9" on every layout.
 int DigitRowOfVirtualKey(quint32 virtualKey);
 
-// The key press of a Qt key event. An event without a native code (one made
+// The key press of a Qt key event. A key of the numeric pad is known by its
+// keysym (X11 and Wayland), whatever Qt's plugin reported: a navigation
+// keysym with Num Lock on is its digit. An event without a native code (one made
 // by a program, or on a platform that has none) is placed by the US layout's
 // digit row: "1" to "0" and "!" to ")".
 KeyPress KeyPressOf(const QKeyEvent& event);

@@ -121,6 +121,49 @@ TEST(KeyMap, Layouts) {
   }
 }
 
+// The pad as mutter reports it to Qt 6.4's Wayland plugin: no
+// KeypadModifier, the keysym in the native virtual key, Num Lock as Mod2
+// (0x10) in the native modifiers. Also the keymaps that give the navigation
+// keysyms with Num Lock on.
+TEST(KeyMap, PadKnownByItsKeysym) {
+  constexpr quint32 kNumLock = 0x10;
+  const struct {
+    const char* name;
+    int scanCode;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 keysym;
+    quint32 nativeModifiers;
+    const char* button;
+  } rows[] = {
+      {"5", 84, Qt::Key_5, Qt::NoModifier, 0xffb5, kNumLock, "5"},
+      {"0", 90, Qt::Key_0, Qt::NoModifier, 0xffb0, kNumLock, "0"},
+      {"decimal", 91, Qt::Key_Period, Qt::NoModifier, 0xffae, kNumLock, "."},
+      {"separator (a \",\" layout)", 91, Qt::Key_Comma, Qt::NoModifier, 0xffac, kNumLock, "."},
+      {"*", 63, Qt::Key_Asterisk, Qt::NoModifier, 0xffaa, kNumLock, "*"},
+      {"Enter", 104, Qt::Key_Enter, Qt::NoModifier, 0xff8d, kNumLock, "="},
+      {"End, Num Lock on", 87, Qt::Key_End, Qt::NoModifier, 0xff9c, kNumLock, "1"},
+      {"Begin, Num Lock on", 84, Qt::Key_Clear, Qt::NoModifier, 0xff9d, kNumLock, "5"},
+      {"Insert, Num Lock on", 90, Qt::Key_Insert, Qt::NoModifier, 0xff9e, kNumLock, "0"},
+      {"Delete, Num Lock on", 91, Qt::Key_Delete, Qt::NoModifier, 0xff9f, kNumLock, "."},
+      {"End, Num Lock off", 87, Qt::Key_End, Qt::NoModifier, 0xff9c, 0, ""},
+      {"Begin, Num Lock off", 84, Qt::Key_Clear, Qt::NoModifier, 0xff9d, 0, ""},
+      {"Delete, Num Lock off", 91, Qt::Key_Delete, Qt::NoModifier, 0xff9f, 0, "ce"},
+      {"Shift+End against Num Lock", 87, Qt::Key_End, Qt::ShiftModifier, 0xff9c, kNumLock, ""},
+      // The main keyboard is untouched: its keysyms are not the pad's.
+      {"digit row 5", 14, Qt::Key_5, Qt::NoModifier, '5', kNumLock, "5"},
+      {"End", 115, Qt::Key_End, Qt::NoModifier, 0xff57, kNumLock, ""},
+  };
+  const QInputDevice keyboard;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, quint32(row.scanCode),
+                          row.keysym, row.nativeModifiers, QString(), false, 1, &keyboard);
+    const Key* pressed = KeyOf(OperationForKey(KeyPressOf(event)));
+    EXPECT_EQ(pressed ? std::string(pressed->caption) : std::string(), row.button);
+  }
+}
+
 // Windows names the digit row's keys by virtual-key codes "0" to "9".
 TEST(KeyMap, WindowsVirtualKeys) {
   EXPECT_EQ(DigitRowOfVirtualKey('0'), 0);
