@@ -3,7 +3,8 @@
 // runs Google Benchmark: one "=" on an empty tape and on one of 100,000
 // lines, including the queued scroll and the repaint; one digit key on an
 // entry of 0 and of 10,000 digits; a screen reader's queries of the tape at
-// 10^5 and 10^7 lines, scrolled to the top and to the end.
+// 10^5 and 10^7 lines, scrolled to the top and to the end; a tape printed
+// to a PDF file.
 //   QT_QPA_PLATFORM=offscreen build/release/bench/tobrin_window_bench --tape N [N ...]
 // grows one window's tape by "=" to each N lines in turn and prints a line of
 // figures at each: the time to grow there, "=" there, select-all and copy,
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 #include "calculator2/main_window.h"
+#include "calculator2/tape_printer.h"
 #include "calculator2/text_accessible.h"
 #include "core/fpu.h"
 
@@ -144,6 +147,25 @@ BENCHMARK(BM_TapeRangeExtents)
     ->Arg(10'000'000)
     ->ArgName("lines")
     ->Unit(benchmark::kMicrosecond);
+
+// Printing a tape of range(0) lines to a PDF file at 1200 dpi, as the
+// print dialog's "Print to File" does.
+void BM_PrintTape(benchmark::State& state) {
+  tobrin::Tape tape;
+  for (long i = 0; i < state.range(0); ++i) tape.Append("123456.78+9.5=123466.28");
+  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           "/tobrin-bench-" + std::to_string(getpid()) + ".pdf";
+  for (auto _ : state) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    if (!tobrin::PaintTape(tape, QApplication::font(), printer).isEmpty()) {
+      state.SkipWithError("the PDF could not be written");
+    }
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_PrintTape)->Arg(10'000)->Arg(100'000)->ArgName("lines")->Unit(benchmark::kMillisecond);
 
 // Mean seconds of one "=" with its scroll and repaint, over `count` of them.
 double TimeEquals(tobrin::TForm1& form, int count) {

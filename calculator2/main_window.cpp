@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -39,6 +41,7 @@
 #include "calculator2/clipboard_reader.h"
 #include "calculator2/key_map.h"
 #include "calculator2/key_names.h"
+#include "calculator2/tape_printer.h"
 #include "calculator2/text_accessible.h"
 #include "core/faults.h"
 #include "core/keys.h"
@@ -292,6 +295,9 @@ void TForm1::CreateControls() {
         QAction* save = menu->addAction(tr("&Save tape..."), this, &TForm1::SaveTape);
         save->setShortcut(QKeySequence::Save);
         save->setEnabled(Memo1->tape().LineCount() > 0);
+        QAction* print = menu->addAction(tr("&Print tape..."), this, &TForm1::PrintTape);
+        print->setShortcut(QKeySequence::Print);
+        print->setEnabled(Memo1->tape().LineCount() > 0);
       });
     }
     QPushButton* button = new KeyButton(this);
@@ -571,6 +577,25 @@ bool TForm1::SaveTapeTo(const QString& path, TapeFormat format) {
   return true;
 }
 
+void TForm1::PrintTape() {
+  if (Memo1->tape().LineCount() == 0) return;
+  QPrinter printer;
+  printer.setDocName(tr("Tape"));
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(tr("Print tape"));
+  if (dialog.exec() == QDialog::Accepted) PrintTapeTo(printer);
+}
+
+bool TForm1::PrintTapeTo(QPrinter& printer) {
+  const QString error = PaintTape(Memo1->tape(), Memo1->font(), printer);
+  if (!error.isEmpty()) {
+    ShowBox(QMessageBox::Warning, tr("The tape was not printed: %1.").arg(error));
+    return false;
+  }
+  announcer_->Announce(tr("Tape printed"));
+  return true;
+}
+
 void TForm1::ShowDisplayMenu(const QPoint& at) {
   // The menu of a read-only line, made here: Qt's own disables Copy while
   // nothing is selected, where Ctrl+C copies the whole display, and has no
@@ -702,6 +727,10 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
   }
   if (key.matches(QKeySequence::Save)) {
     SaveTape();
+    return true;
+  }
+  if (key.matches(QKeySequence::Print)) {
+    PrintTape();
     return true;
   }
   // Shift+F10 and the Menu key open the display's or the tape's menu.

@@ -19,6 +19,7 @@
 class QLineEdit;
 class QMenu;
 class QMouseEvent;
+class QPrinter;
 class QPushButton;
 class QKeyEvent;
 
@@ -108,6 +109,11 @@ class TForm1 : public QWidget, public Host {
   enum class TapeFormat { kText, kCsv };
   void SaveTape();
   bool SaveTapeTo(const QString& path, TapeFormat format);
+  // Prints the tape (the tape's menu, Ctrl+P) on a printer or to a PDF
+  // file, as chosen in Qt's print dialog. PrintTapeTo prints on `printer`
+  // and says in a box when it cannot; true when printed.
+  void PrintTape();
+  bool PrintTapeTo(QPrinter& printer);
   // The box's text for a paste refused as not one number: why, and what
   // would be taken.
   QString RefusedPasteText(const std::string& text) const;

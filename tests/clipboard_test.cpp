@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +116,50 @@ class ClipboardTest : public FormTest {
     QVERIFY(!QFile::exists(missing));
     QCOMPARE(ReadAll(csv), QByteArray("1,5;+;1;2,5\r\n"));
     QCOMPARE(TapeLines(f), QStringList{"1,5+1=2,5"});  // the tape is as it was
+  }
+
+  // The tape printed to a PDF file, read back as text: its lines in order,
+  // a page's worth a page, each page's number in its footer; a printer that
+  // cannot be opened says so.
+  void printTape() {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) QSKIP("no pdftotext here (the package poppler-utils)");
+    TForm1& f = *form_;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i) {
+      lines << QString("%1*2=%2").arg(i).arg(2 * i);
+      f.Memo1->AppendLine(lines.back().toStdString());
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(dir.filePath("tape.pdf"));
+    QVERIFY(f.PrintTapeTo(printer));
+    QProcess read;
+    read.start(pdftotext, {dir.filePath("tape.pdf"), "-"});
+    QVERIFY(read.waitForFinished(30000));
+    QCOMPARE(read.exitCode(), 0);
+    QStringList pages = QString::fromUtf8(read.readAllStandardOutput()).split('\f');
+    if (pages.back().trimmed().isEmpty()) pages.removeLast();
+    QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    QStringList printed;
+    for (int p = 0; p < pages.size(); ++p) {
+      QStringList text = pages[p].split('\n', Qt::SkipEmptyParts);
+      QVERIFY(!text.isEmpty());
+      QCOMPARE(text.takeLast(), QString::number(p + 1));  // the footer
+      printed << text;
+    }
+    QCOMPARE(printed, lines);
+
+    QPrinter nowhere(QPrinter::HighResolution);
+    nowhere.setOutputFormat(QPrinter::PdfFormat);
+    nowhere.setOutputFileName(dir.filePath("no such folder/tape.pdf"));
+    BoxCloser closer;
+    QVERIFY(!f.PrintTapeTo(nowhere));
+    QCOMPARE(closer.box().text, QString("The tape was not printed: the printer could not be opened."));
+    QCOMPARE(closer.box().icon, QMessageBox::Warning);
   }
 
   // The tape from the keyboard alone: Tab to it, select with the keys an

@@ -290,6 +290,30 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>Nothing pasted: %1 is written with &quot;%2&quot; as the decimal mark, which is not this locale&apos;s. Written as here, it is %3.</source>
         <translation>Nichts eingefügt: %1 ist mit &quot;%2&quot; als Dezimalzeichen geschrieben, das hier nicht gilt. Wie hier geschrieben, ist es %3.</translation>
     </message>
+    <message>
+        <source>Print tape</source>
+        <translation>Rechenstreifen drucken</translation>
+    </message>
+    <message>
+        <source>The tape was not printed: %1.</source>
+        <translation>Der Rechenstreifen wurde nicht gedruckt: %1.</translation>
+    </message>
+    <message>
+        <source>Tape printed</source>
+        <translation>Rechenstreifen gedruckt</translation>
+    </message>
+    <message>
+        <source>the printer could not be opened</source>
+        <translation>der Drucker ließ sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>the printer reported an error</source>
+        <translation>der Drucker meldete einen Fehler</translation>
+    </message>
+    <message>
+        <source>&amp;Print tape...</source>
+        <translation>Rechenstreifen &amp;drucken …</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

@@ -290,6 +290,30 @@ appuie sur la touche choisie.</translation>
         <source>Nothing pasted: %1 is written with &quot;%2&quot; as the decimal mark, which is not this locale&apos;s. Written as here, it is %3.</source>
         <translation>Rien n’a été collé&#xa0;: %1 est écrit avec «&#xa0;%2&#xa0;» comme séparateur décimal, qui n’est pas celui d’ici. Écrit comme ici, c’est %3.</translation>
     </message>
+    <message>
+        <source>Print tape</source>
+        <translation>Imprimer la bande</translation>
+    </message>
+    <message>
+        <source>The tape was not printed: %1.</source>
+        <translation>La bande n’a pas été imprimée&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Tape printed</source>
+        <translation>Bande imprimée</translation>
+    </message>
+    <message>
+        <source>the printer could not be opened</source>
+        <translation>l’imprimante n’a pas pu être ouverte</translation>
+    </message>
+    <message>
+        <source>the printer reported an error</source>
+        <translation>l’imprimante a signalé une erreur</translation>
+    </message>
+    <message>
+        <source>&amp;Print tape...</source>
+        <translation>&amp;Imprimer la bande…</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

@@ -1,0 +1,62 @@
+#include "calculator2/tape_printer.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace tobrin {
+
+namespace {
+
+QString LineText(const Tape& tape, std::size_t index) {
+  const std::string_view line = tape.Line(index);
+  return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+}  // namespace
+
+QString PaintTape(const Tape& tape, QFont font, QPrinter& printer) {
+  // A size in points: the screen's pixel size would be a speck at 1200 dpi.
+  font.setPointSizeF(11);
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    return QCoreApplication::translate("tobrin::TForm1", "the printer could not be opened");
+  }
+  painter.setFont(font);
+  const QFontMetrics metrics(font, &printer);
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const QRect body(0, 0, page.width(), std::max(metrics.lineSpacing(),
+                                                page.height() - 2 * metrics.lineSpacing()));
+  constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+
+  int pageNumber = 1;
+  const auto footer = [&] {
+    painter.drawText(QRect(0, page.height() - metrics.lineSpacing(), page.width(),
+                           metrics.lineSpacing()),
+                     Qt::AlignRight | Qt::AlignBottom, QString::number(pageNumber));
+  };
+  bool paged = true;
+  int top = 0;
+  for (std::size_t i = 0; i < tape.LineCount(); ++i) {
+    const QString text = LineText(tape, i);
+    const int height = std::min(body.height(), metrics.boundingRect(body, kFlags, text).height());
+    if (top > 0 && top + height > body.height()) {
+      footer();
+      if (!(paged = printer.newPage())) break;
+      ++pageNumber;
+      top = 0;
+    }
+    painter.drawText(QRect(0, top, body.width(), height), kFlags, text);
+    top += height;
+  }
+  if (paged) footer();
+  if (!painter.end() || !paged || printer.printerState() == QPrinter::Error) {
+    return QCoreApplication::translate("tobrin::TForm1", "the printer reported an error");
+  }
+  return {};
+}
+
+}  // namespace tobrin
