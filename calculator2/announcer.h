@@ -16,6 +16,8 @@ class Announcer : public QWidget {
  public:
   explicit Announcer(QWidget* parent);
   void Announce(const QString& text);
+  // The notification whose events say an announcement.
+  QObject* Notification() const { return notice_; }
 
  private:
   QWidget* notice_;

@@ -36,6 +36,7 @@
 #include <limits>
 #include <sstream>
 
+#include "calculator2/accessible_frames.h"
 #include "calculator2/announcer.h"
 #include "calculator2/atspi_guard.h"
 #include "calculator2/clipboard_reader.h"
@@ -339,6 +340,7 @@ void TForm1::CreateControls() {
   ButtonPane->setProperty("Tag", 1);
   ShowPaneState();
   announcer_ = new Announcer(this);
+  frames_ = new AccessibleFrames(ReadOut, Memo1, announcer_->Notification());
   // Tab goes from the display through the keys in reading order, row by
   // row and left to right as they are seen, to the tape; the table's order
   // went down the digits first and then across ("9", ".", "0", then "+").
@@ -393,7 +395,7 @@ void TForm1::ButtonPaneClick() {
   setFixedSize(shown ? kWidthWithoutTape : kWidthWithTape, kHeight);
   ShowPaneState();
   // The key's new name alone is not heard (Orca 43 drops Qt's name change).
-  announcer_->Announce(shown ? tr("Tape hidden") : tr("Tape shown"));
+  Announce(shown ? tr("Tape hidden") : tr("Tape shown"));
 }
 
 void TForm1::ShowPaneState() {
@@ -422,7 +424,7 @@ bool TForm1::Run(Operation operation) {
   if (faulted) return true;
   if (operation == &Calculator::ButtonCClick) {
     // Nothing is cleared in silence: the day's tape went with the display.
-    announcer_->Announce(
+    Announce(
         tr("Display and tape cleared; %1 brings them back")
             .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
   } else if (AnnouncesItsResult(operation)) {
@@ -447,10 +449,15 @@ bool TForm1::AnnouncesItsResult(Operation operation) {
   return true;
 }
 
+void TForm1::Announce(const QString& text) {
+  frames_->Open();
+  announcer_->Announce(text);
+}
+
 void TForm1::AnnounceDisplay() {
   // Also while the display has the focus: Orca 43 does not read a focused
   // read-only line's new text by itself.
-  announcer_->Announce(ReadOut->text().isEmpty() ? tr("empty") : ReadOut->text());
+  Announce(ReadOut->text().isEmpty() ? tr("empty") : ReadOut->text());
 }
 
 QString TForm1::FaultBoxText(Fault kind) {
@@ -489,7 +496,7 @@ void TForm1::CopyToClipboard() {
   QGuiApplication::clipboard()->setText(text);
   // The tape's copy is said by the screen reader itself; the display's is
   // not.
-  if (focusWidget() != Memo1) announcer_->Announce(tr("Copied %1").arg(text));
+  if (focusWidget() != Memo1) Announce(tr("Copied %1").arg(text));
 }
 
 void TForm1::PasteFromClipboard() {
@@ -544,6 +551,7 @@ void TForm1::SaveTape() {
   const QString text = tr("Text (*.txt)");
   const QString csv = tr("Spreadsheet, CSV (*.csv)");
   QString chosen = text;
+  frames_->Flush();
   // The desktop's own dialog (its portal, where there is one).
   const QString path = QFileDialog::getSaveFileName(this, tr("Save tape"), tr("tape.txt"),
                                                     text + ";;" + csv, &chosen);
@@ -573,7 +581,7 @@ bool TForm1::SaveTapeTo(const QString& path, TapeFormat format) {
                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
     return false;
   }
-  announcer_->Announce(tr("Tape saved"));
+  Announce(tr("Tape saved"));
   return true;
 }
 
@@ -581,6 +589,7 @@ void TForm1::PrintTape() {
   if (Memo1->tape().LineCount() == 0) return;
   QPrinter printer;
   printer.setDocName(tr("Tape"));
+  frames_->Flush();
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Print tape"));
   if (dialog.exec() == QDialog::Accepted) PrintTapeTo(printer);
@@ -592,7 +601,7 @@ bool TForm1::PrintTapeTo(QPrinter& printer) {
     ShowBox(QMessageBox::Warning, tr("The tape was not printed: %1.").arg(error));
     return false;
   }
-  announcer_->Announce(tr("Tape printed"));
+  Announce(tr("Tape printed"));
   return true;
 }
 
@@ -803,6 +812,7 @@ bool TForm1::DisplayTextIs(std::string_view text) const {
 }
 
 void TForm1::ShowInDisplay(const QString& text) {
+  if (frames_) frames_->Open();
   // The room a line edit gives its text: inside the frame and the text
   // margins, less the two pixels Qt keeps on either side and one for the
   // cursor.
@@ -824,7 +834,10 @@ void TForm1::ShowInDisplay(const QString& text) {
   ReadOut->setText(text);
 }
 
-void TForm1::AppendTapeLine(std::string_view line) { Memo1->AppendLine(line); }
+void TForm1::AppendTapeLine(std::string_view line) {
+  frames_->Open();
+  Memo1->AppendLine(line);
+}
 
 void TForm1::ClearTape() { Memo1->Clear(); }
 

@@ -25,6 +25,7 @@ class QKeyEvent;
 
 namespace tobrin {
 
+class AccessibleFrames;
 class Announcer;
 
 // The window's title: "Tobrin v" and the version written once, in project().
@@ -154,7 +155,8 @@ class TForm1 : public QWidget, public Host {
   bool Run(Operation operation);
   // Whether a screen reader is told the display after this key.
   static bool AnnouncesItsResult(Operation operation);
-  // Tells a screen reader the display, wherever the focus is.
+  // Tells a screen reader `text`, or the display, wherever the focus is.
+  void Announce(const QString& text);
   void AnnounceDisplay();
   // Runs a step that reports its fault (Press, PressPaste) and shows it;
   // true when it faulted.
@@ -183,6 +185,7 @@ class TForm1 : public QWidget, public Host {
   Calculator calculator_;
   std::function<char()> separatorSource_ = ReadSystemDecimalSeparator;
   Announcer* announcer_ = nullptr;
+  AccessibleFrames* frames_ = nullptr;  // what a screen reader hears, a frame at a time
   bool iconRequested_ = false;
 };
 

@@ -2,7 +2,8 @@
 reader does: checks names and roles, presses 7 + 5 = through the action
 interface and reads the display's text; asks for the ends of the display's
 text, listens for the tape's events as keys are typed (with xdotool), opens
-the tape's menu from the keyboard and hides the tape. Run by
+the tape's menu from the keyboard, hears a burst of keys and hides the
+tape. Run by
 e2e_accessibility.sh."""
 
 import json
@@ -173,6 +174,48 @@ def results_are_announced(display):
     pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:showing")
 
 
+def a_burst_is_heard_in_frames(display, tape):
+    """200 "=" typed at once are told a frame at a time: far fewer events
+    than keys, and what is told adds up to what is shown (the tape's
+    insertions to its text, the display's changes to its text, the last
+    announcement to the display)."""
+    key("Escape")
+    pump(0.5)
+    told = {"display": [], "tape": [], "said": []}
+    def listen(event):
+        if event.type.startswith("object:text-changed"):
+            which = "display" if event.source.name == "Display" else "tape"
+            told[which].append((event.type.split(":")[-1], event.detail1, event.any_data))
+        elif event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            told["said"].append(event.source.name)
+    events = ("object:text-changed:insert", "object:text-changed:delete",
+              "object:state-changed:showing")
+    for kind in events:
+        pyatspi.Registry.registerEventListener(listen, kind)
+    shown = display.queryText().getText(0, -1)
+    subprocess.run(["xdotool", "key", "--delay", "40", "7", "plus", "5"], check=False)
+    subprocess.run(["xdotool", "key", "--delay", "0", *["Return"] * 200], check=False)
+    text = tape.queryText()
+    for _ in range(100):
+        pump(0.1)
+        if text.getText(0, -1).count("\n") == 199:
+            break
+    pump(1)
+    for kind in events:
+        pyatspi.Registry.deregisterEventListener(listen, kind)
+    lines = text.getText(0, -1)
+    check("the burst's tape", lines.count("\n"), 199)
+    check("the tape's insertions add up to its text",
+          "".join(t for kind, _, t in told["tape"] if kind == "insert"), lines)
+    for kind, at, change in told["display"]:
+        shown = shown[:at] + change + shown[at:] if kind == "insert" else \
+            shown[:at] + shown[at + len(change):]
+    check("the display's changes add up to its text", shown, display.queryText().getText(0, -1))
+    check("the last announcement", told["said"][-1:], [shown])
+    check("200 keys told in frames (tape insertions fewer than 50)",
+          len(told["tape"]) < 50, True)
+
+
 def menu_from_the_keyboard(tape):
     """Shift+F10 opens the tape's menu, as a screen reader hears it: a menu
     item takes the focus on Down. Escape then closes the menu and clears
@@ -241,6 +284,7 @@ def main():
         tape_events(texts["Tape"], buttons)
         menu_from_the_keyboard(texts["Tape"])
         results_are_announced(texts["Display"])
+        a_burst_is_heard_in_frames(texts["Display"], texts["Tape"])
         buttons["Hide tape"].queryAction().doAction(0)
         time.sleep(0.3)
         names = {n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
