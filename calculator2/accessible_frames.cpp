@@ -47,8 +47,14 @@ void Close(AccessibleFrames* frames) {
 
 }  // namespace
 
-AccessibleFrames::AccessibleFrames(QLineEdit* display, QObject* tape, QObject* notice, Sink send)
-    : QObject(display), display_(display), tape_(tape), notice_(notice), send_(std::move(send)) {
+AccessibleFrames::AccessibleFrames(QLineEdit* display, QObject* tape, QObject* notice,
+                                   QObject* noticeText, Sink send)
+    : QObject(display),
+      display_(display),
+      tape_(tape),
+      notice_(notice),
+      noticeText_(noticeText),
+      send_(std::move(send)) {
   frame_.setSingleShot(true);
   frame_.setInterval(kFrameMs);
   connect(&frame_, &QTimer::timeout, this, &AccessibleFrames::Flush);
@@ -69,6 +75,11 @@ void AccessibleFrames::Open() {
   if (OpenFrames().empty()) previousHandler = QAccessible::installUpdateHandler(Handle);
   OpenFrames().push_back(this);
   frame_.start();
+}
+
+void AccessibleFrames::ChangingDisplay(DisplayChange change) {
+  Open();
+  if (change == DisplayChange::kNewText) displayReplaced_ = true;
 }
 
 bool AccessibleFrames::Take(QAccessibleEvent* event) {
@@ -95,9 +106,12 @@ bool AccessibleFrames::Take(QAccessibleEvent* event) {
     if (!open_) Open();
     return true;
   }
-  if (object && object == notice_.data() &&
-      (type == QAccessible::NameChanged || type == QAccessible::ObjectShow)) {
-    (type == QAccessible::NameChanged ? noticeNamed_ : noticeShown_) = true;
+  if (object && object == noticeText_.data() && type == QAccessible::NameChanged) {
+    noticeNamed_ = true;
+    return true;
+  }
+  if (object && object == notice_.data() && type == QAccessible::ObjectShow) {
+    noticeShown_ = true;
     return true;
   }
   Flush();
@@ -111,11 +125,20 @@ void AccessibleFrames::Flush() {
   Close(this);
   if (!wasOpen) return;
   if (displayChanged_ && display_) {
-    // Replaced whole, as Qt tells a line edit's new text: a reader that
-    // speaks the change speaks the number, never a part of it ("84" of 847).
+    // A new number is replaced whole, as Qt tells a line edit's new text: a
+    // reader that speaks the change speaks the number, never a part of it
+    // ("84" of 847).
     const QString now = display_->text();
+    const qsizetype told = toldDisplay_.size();
     if (now != toldDisplay_) {
-      if (toldDisplay_.isEmpty()) {
+      if (!displayReplaced_ && now.startsWith(toldDisplay_)) {
+        QAccessibleTextInsertEvent event(display_.data(), static_cast<int>(told), now.mid(told));
+        Send(&event);
+      } else if (!displayReplaced_ && toldDisplay_.startsWith(now)) {
+        QAccessibleTextRemoveEvent event(display_.data(), static_cast<int>(now.size()),
+                                         toldDisplay_.mid(now.size()));
+        Send(&event);
+      } else if (toldDisplay_.isEmpty()) {
         QAccessibleTextInsertEvent event(display_.data(), 0, now);
         Send(&event);
       } else if (now.isEmpty()) {
@@ -136,15 +159,16 @@ void AccessibleFrames::Flush() {
     QAccessibleTextInsertEvent event(tape_.data(), tapeAt_, tapeText_);
     Send(&event);
   }
-  if (noticeNamed_ && notice_) {
-    QAccessibleEvent event(notice_.data(), QAccessible::NameChanged);
+  if (noticeNamed_ && noticeText_) {
+    QAccessibleEvent event(noticeText_.data(), QAccessible::NameChanged);
     Send(&event);
   }
   if (noticeShown_ && notice_) {
     QAccessibleEvent event(notice_.data(), QAccessible::ObjectShow);
     Send(&event);
   }
-  displayChanged_ = displayCaret_ = tapeHeld_ = noticeNamed_ = noticeShown_ = false;
+  displayChanged_ = displayCaret_ = displayReplaced_ = tapeHeld_ = noticeNamed_ = noticeShown_ =
+      false;
   tapeText_.clear();
 }
 

@@ -24,8 +24,10 @@ namespace tobrin {
 // event of the program passes through Take() (Qt's update handler). Events
 // of other kinds (a focus change, the tape cleared, a selection) end the
 // frame early: what is held is sent first, so that what is told comes in
-// the order it happened. The display's change is told as Qt tells a line
-// edit's: the text the bus last heard replaced by the text shown.
+// the order it happened. The display's change is told as a text field's
+// is: characters typed are inserted and erased ones removed, those alone
+// ("12" to "123" is "3" inserted at 2); a new number replaces the text the
+// bus last heard.
 //
 // The handler is installed only while a frame is open, and a frame is
 // ended before the window opens a dialog: an event that is not held is
@@ -36,15 +38,22 @@ class AccessibleFrames : public QObject {
 
  public:
   using Sink = std::function<void(QAccessibleEvent*)>;
-  // `display`, `tape` and `notice` (the announcer's notification) are the
-  // objects whose events are held. `send` tells the bus what a frame holds;
+  // `display`, `tape`, `notice` (the announcer's notification) and
+  // `noticeText` (its label) are the objects whose events are held. `send` tells the bus what a frame holds;
   // by default Qt's accessibility bridge.
-  AccessibleFrames(QLineEdit* display, QObject* tape, QObject* notice, Sink send = {});
+  AccessibleFrames(QLineEdit* display, QObject* tape, QObject* notice, QObject* noticeText,
+                   Sink send = {});
   ~AccessibleFrames() override;
 
   // Starts a frame, if none is open and a screen reader listens (or a sink
   // was given).
   void Open();
+  // Starts a frame in which the display changes: by a character typed or
+  // erased (kEdit), which a reader echoes as in a text field, or to a new
+  // number (kNewText), which it hears whole. A frame with a new number in
+  // it tells the display whole.
+  enum class DisplayChange { kEdit, kNewText };
+  void ChangingDisplay(DisplayChange change);
   // Holds `event` till the frame's end, or ends the frame and returns false
   // for an event not held.
   bool Take(QAccessibleEvent* event);
@@ -57,13 +66,13 @@ class AccessibleFrames : public QObject {
   void Send(QAccessibleEvent* event);
 
   QPointer<QLineEdit> display_;
-  QPointer<QObject> tape_, notice_;
+  QPointer<QObject> tape_, notice_, noticeText_;
   Sink send_;
   QTimer frame_;
   bool open_ = false;
 
   QString toldDisplay_;  // the display's text as the bus last heard it
-  bool displayChanged_ = false, displayCaret_ = false;
+  bool displayChanged_ = false, displayCaret_ = false, displayReplaced_ = false;
   bool tapeHeld_ = false;
   int tapeAt_ = 0;  // where the held lines go, and what they are
   QString tapeText_;

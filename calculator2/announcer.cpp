@@ -7,9 +7,17 @@ namespace tobrin {
 
 namespace {
 
-// The notification inside the announcer: a class of its own, so that the
-// accessibility factory can tell it apart.
+// The notification inside the announcer, and the label inside it that
+// holds the text: classes of their own, so that the accessibility factory
+// can tell them apart.
 class Notice : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+};
+
+class NoticeText : public QWidget {
   Q_OBJECT
 
  public:
@@ -23,12 +31,16 @@ QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object
   if (className == QLatin1String(Notice::staticMetaObject.className())) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
   }
+  if (className == QLatin1String(NoticeText::staticMetaObject.className())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+  }
   return nullptr;
 }
 
 }  // namespace
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent), notice_(new Notice(this)) {
+Announcer::Announcer(QWidget* parent)
+    : QWidget(parent), notice_(new Notice(this)), text_(new NoticeText(notice_)) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(AnnouncerFactory);
     return true;
@@ -36,12 +48,15 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent), notice_(new Notice(this
   (void)factoryInstalled;
   setFocusPolicy(Qt::NoFocus);
   notice_->setFocusPolicy(Qt::NoFocus);
+  text_->setFocusPolicy(Qt::NoFocus);
   setGeometry(0, 0, 0, 0);
+  notice_->setGeometry(0, 0, 0, 0);
+  text_->setGeometry(0, 0, 0, 0);
 }
 
 void Announcer::Announce(const QString& text) {
   if (!QAccessible::isActive() || text.isEmpty()) return;
-  notice_->setAccessibleName(text);
+  text_->setAccessibleName(text);
   QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }

@@ -340,7 +340,8 @@ void TForm1::CreateControls() {
   ButtonPane->setProperty("Tag", 1);
   ShowPaneState();
   announcer_ = new Announcer(this);
-  frames_ = new AccessibleFrames(ReadOut, Memo1, announcer_->Notification());
+  frames_ = new AccessibleFrames(ReadOut, Memo1, announcer_->Notification(),
+                                 announcer_->NotificationText());
   // Tab goes from the display through the keys in reading order, row by
   // row and left to right as they are seen, to the tape; the table's order
   // went down the digits first and then across ("9", ".", "0", then "+").
@@ -411,7 +412,9 @@ void TForm1::ShowPaneState() {
 }
 
 bool TForm1::Run(Operation operation) {
+  erasing_ = operation == &Calculator::Backspace;
   const bool faulted = Report([&] { return Press(calculator_, operation); });
+  erasing_ = false;
   if (calculator_.MarkRefused()) {
     // Never a mark lost unseen: the user must know the amount is not the
     // one typed.
@@ -800,19 +803,25 @@ std::string TForm1::DisplayText() const { return ReadOut->text().toLatin1().toSt
 
 void TForm1::SetDisplayText(std::string_view text) {
   const QString value = Latin1(text);
-  if (ReadOut->text() != value) ShowInDisplay(value);
+  // Backspace's shorter entry is an edit; any other text is a new number.
+  if (ReadOut->text() != value) {
+    ShowInDisplay(value, erasing_ && ReadOut->text().startsWith(value));
+  }
 }
 
 void TForm1::AppendDisplayText(std::string_view text) {
-  ShowInDisplay(ReadOut->text() + Latin1(text));
+  ShowInDisplay(ReadOut->text() + Latin1(text), true);
 }
 
 bool TForm1::DisplayTextIs(std::string_view text) const {
   return ReadOut->text() == QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void TForm1::ShowInDisplay(const QString& text) {
-  if (frames_) frames_->Open();
+void TForm1::ShowInDisplay(const QString& text, bool edit) {
+  if (frames_) {
+    frames_->ChangingDisplay(edit ? AccessibleFrames::DisplayChange::kEdit
+                                  : AccessibleFrames::DisplayChange::kNewText);
+  }
   // The room a line edit gives its text: inside the frame and the text
   // margins, less the two pixels Qt keeps on either side and one for the
   // cursor.

@@ -180,12 +180,13 @@ class TForm1 : public QWidget, public Host {
   void ShowPaneState();
   // The tape's colours for the window's palette.
   void ShowTapeColours();
-  void ShowInDisplay(const QString& text);
+  void ShowInDisplay(const QString& text, bool edit);
 
   Calculator calculator_;
   std::function<char()> separatorSource_ = ReadSystemDecimalSeparator;
   Announcer* announcer_ = nullptr;
   AccessibleFrames* frames_ = nullptr;  // what a screen reader hears, a frame at a time
+  bool erasing_ = false;                // Backspace is running
   bool iconRequested_ = false;
 };
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What the Orca screen reader says as a user drives Tobrin from the keyboard:
 # Orca runs beside the program under Xvfb with a private D-Bus session and
-# its debug log, which records every phrase sent to speech (no synthesizer
-# is needed). For each step below it prints the keys typed and what Orca
-# said. A check by ear, for a change to what screen readers are told; the
+# its debug log, which records every phrase sent to speech and every line
+# sent to braille (no synthesizer or braille display is needed). For each
+# step below it prints the keys typed, what Orca said and what it brailled. A check by ear, for a change to what screen readers are told; the
 # AT-SPI facts it rests on are tested by tests/e2e_accessibility.sh.
 # Usage: scripts/orca_check.sh [LOCALE, default fr_FR.UTF-8] [build directory]
 set -euo pipefail
@@ -42,6 +42,7 @@ steps=(
   "Backspace|BackSpace"
   "a click on the display, Shift+F10, Down, Escape|click:display shift+F10 Down Escape"
   "Delete (ce)|Delete"
+  "type 125, Backspace, Backspace|1 2 5 BackSpace BackSpace"
   "a click on the tape's first line|click:tape"
   "Down, Down|Down Down"
   "Up|Up"
@@ -89,7 +90,8 @@ dbus-run-session -- bash -c '
   wait $orca $app $bus 2>/dev/null
 ' || true
 
-# The phrases, each under the step during which Orca sent it.
+# The phrases, each under the step during which Orca sent it, and the lines
+# it put on the braille display (a line shown again at once counted once).
 python3 - "$work/steps" "$work/times" "$work/orca.log" <<'EOF'
 import re
 import sys
@@ -97,15 +99,21 @@ import sys
 steps = [line.rstrip("\n").split("|")[0] for line in open(sys.argv[1], encoding="utf-8")]
 times = [line.strip()[:15] for line in open(sys.argv[2])]
 said = [[] for _ in steps]
+brailled = [[] for _ in steps]
 for line in open(sys.argv[3], encoding="utf-8", errors="replace"):
-    m = re.match(r"(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?\{", line)
+    m = re.match(r"(\d\d:\d\d:\d\d\.\d+) - (SPEECH OUTPUT|BRAILLE LINE): +'(.*?)' ?(\{|$)", line)
     if not m:
         continue
-    at = m.group(1)[:15]
-    index = sum(1 for t in times if t <= at) - 1
-    if index >= 0:
-        said[index].append(m.group(2).strip())
-for step, phrases in zip(steps, said):
+    index = sum(1 for t in times if t <= m.group(1)[:15]) - 1
+    if index < 0:
+        continue
+    text = m.group(3).strip()
+    if m.group(2) == "SPEECH OUTPUT":
+        said[index].append(text)
+    elif text and (not brailled[index] or brailled[index][-1] != text):
+        brailled[index].append(text)
+for step, phrases, lines in zip(steps, said, brailled):
     print(f"{step}:")
     print("    " + (" | ".join(phrases) if phrases else "(nothing)"))
+    print("    braille: " + (" | ".join(lines) if lines else "(nothing)"))
 EOF

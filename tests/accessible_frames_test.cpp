@@ -22,11 +22,12 @@ class AccessibleFramesTest : public QObject {
   QLineEdit* display_ = nullptr;
   QObject* tape_ = nullptr;
   QObject* notice_ = nullptr;
+  QObject* noticeText_ = nullptr;
   QStringList told_;
   std::unique_ptr<AccessibleFrames> frames_;
 
   QString Name(QObject* object) const {
-    return object == display_ ? "display" : object == tape_ ? "tape" : "notice";
+    return object == display_ ? "display" : object == tape_ ? "tape" : object == notice_ ? "notice" : "notice's text";
   }
 
   void Record(QAccessibleEvent* event) {
@@ -67,8 +68,9 @@ class AccessibleFramesTest : public QObject {
   }
 
   // The display shows `text`, and Qt says so as a line edit does.
-  void ShowOnDisplay(const QString& text) {
-    frames_->Open();
+  void ShowOnDisplay(const QString& text,
+                     AccessibleFrames::DisplayChange change = AccessibleFrames::DisplayChange::kNewText) {
+    frames_->ChangingDisplay(change);
     const QString before = display_->text();
     display_->setText(text);
     QAccessibleTextUpdateEvent event(display_, 0, before, text);
@@ -81,10 +83,10 @@ class AccessibleFramesTest : public QObject {
   }
 
   void Announce() {
-    for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::ObjectShow}) {
-      QAccessibleEvent event(notice_, type);
-      QVERIFY(frames_->Take(&event));
-    }
+    QAccessibleEvent named(noticeText_, QAccessible::NameChanged);
+    QVERIFY(frames_->Take(&named));
+    QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
+    QVERIFY(frames_->Take(&shown));
   }
 
  private slots:
@@ -92,8 +94,9 @@ class AccessibleFramesTest : public QObject {
     display_ = new QLineEdit("0");
     tape_ = new QObject(display_);
     notice_ = new QObject(display_);
+    noticeText_ = new QObject(notice_);
     told_.clear();
-    frames_ = std::make_unique<AccessibleFrames>(display_, tape_, notice_,
+    frames_ = std::make_unique<AccessibleFrames>(display_, tape_, notice_, noticeText_,
                                                  [this](QAccessibleEvent* e) { Record(e); });
   }
 
@@ -117,7 +120,7 @@ class AccessibleFramesTest : public QObject {
     QCOMPARE(told_, QStringList());
     frames_->Flush();
     QCOMPARE(told_, (QStringList{"display 0 '0' -> '27'", "tape +0 '12+5=17\n17+5=22\n22+5=27'",
-                                 "notice named", "notice shown"}));
+                                 "notice's text named", "notice shown"}));
   }
 
   // Each key in a frame of its own is told as it comes, the frame ending by
@@ -140,6 +143,43 @@ class AccessibleFramesTest : public QObject {
     ShowOnDisplay("5");
     frames_->Flush();
     QCOMPARE(told_.mid(2), (QStringList{"display -0 '75'", "display +0 '5'"}));
+  }
+
+  // A character typed or erased is told as that character alone, as a text
+  // field tells it; a new number is told whole, even where it begins as
+  // the old one did. A frame with a new number in it is told whole.
+  void displayChangesAsTold_data() {
+    QTest::addColumn<QStringList>("shown");  // "+" an edit, "=" a new number
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a digit typed") << QStringList{"=12", "+123"} << "display +2 '3'";
+    QTest::newRow("a point typed") << QStringList{"=12", "+12."} << "display +2 '.'";
+    QTest::newRow("Backspace") << QStringList{"=123", "+12"} << "display -2 '3'";
+    QTest::newRow("the last digit erased") << QStringList{"=5", "+"} << "display -0 '5'";
+    QTest::newRow("the first digit of an entry") << QStringList{"=", "+7"} << "display +0 '7'";
+    QTest::newRow("a result that begins as the entry")
+        << QStringList{"=12", "=123"} << "display 0 '12' -> '123'";
+    QTest::newRow("a result shorter than the entry")
+        << QStringList{"=12", "=1"} << "display 0 '12' -> '1'";
+    QTest::newRow("digits typed, then a result, in one frame")
+        << QStringList{"=1", "+12", "=123"} << "display 0 '1' -> '123'";
+    QTest::newRow("two digits in one frame") << QStringList{"=1", "+12", "+123"} << "display +1 '23'";
+    QTest::newRow("cleared") << QStringList{"=12", "="} << "display -0 '12'";
+  }
+
+  void displayChangesAsTold() {
+    QFETCH(QStringList, shown);
+    QFETCH(QString, told);
+    using Change = AccessibleFrames::DisplayChange;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      const QString step = shown[i];
+      ShowOnDisplay(step.mid(1), step[0] == '+' ? Change::kEdit : Change::kNewText);
+      if (i == 0) {
+        frames_->Flush();
+        told_.clear();
+      }
+    }
+    frames_->Flush();
+    QCOMPARE(told_, QStringList{told});
   }
 
   // An event of another kind ends the frame: what is held goes first, then

@@ -144,15 +144,23 @@ def ranges_answer_at_once(texts):
         check(f"{name}: window extents lie inside the window", 0 <= window[0] < whole[0] + 1, True)
 
 
+def announced(notification):
+    """What a notification says: the text of its labels, as Orca speaks and
+    brailles it; the notification itself has no name."""
+    labels = [n for n in descendants(notification)
+              if n.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)]
+    return (notification.name, [n.name for n in labels])
+
+
 def results_are_announced(display):
     """After "=" and the single-value keys, whatever has the focus, the new
     display is announced once: a notification in a status bar is shown,
-    which Orca speaks as its name alone."""
+    which Orca speaks and brailles as the text of its one label."""
     heard = []
     def listen(event):
         if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             parent = event.source.parent
-            heard.append((event.source.name, parent.getRole() if parent else None))
+            heard.append((announced(event.source), parent.getRole() if parent else None))
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:showing")
     # Each step: keys, and what is announced (None: the new display).
     steps = (
@@ -166,7 +174,8 @@ def results_are_announced(display):
         key(*keys)
         pump(0.5)
         shown = display.queryText().getText(0, -1) if said is None else said
-        check(f"announced after {' '.join(keys)}", heard, [(shown, pyatspi.ROLE_STATUS_BAR)])
+        check(f"announced after {' '.join(keys)}", heard,
+              [(("", [shown]), pyatspi.ROLE_STATUS_BAR)])
     heard.clear()
     key("1")  # a digit is heard as the key typed
     pump(0.5)
@@ -187,7 +196,7 @@ def a_burst_is_heard_in_frames(display, tape):
             which = "display" if event.source.name == "Display" else "tape"
             told[which].append((event.type.split(":")[-1], event.detail1, event.any_data))
         elif event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-            told["said"].append(event.source.name)
+            told["said"].extend(announced(event.source)[1])
     events = ("object:text-changed:insert", "object:text-changed:delete",
               "object:state-changed:showing")
     for kind in events:
