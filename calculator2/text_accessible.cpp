@@ -1,5 +1,6 @@
 #include "calculator2/text_accessible.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
@@ -204,6 +205,14 @@ ReadOnlyLineEdit::ReadOnlyLineEdit(QWidget* parent) : QLineEdit(parent) {
   }();
   (void)factoryInstalled;
   setReadOnly(true);
+}
+
+void ReadOnlyLineEdit::focusInEvent(QFocusEvent* event) {
+  // QLineEdit selects all on a Tab or Backtab focus, and only then.
+  const bool byTab =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  QFocusEvent plain(event->type(), byTab ? Qt::OtherFocusReason : event->reason());
+  QLineEdit::focusInEvent(&plain);
 }
 
 }  // namespace tobrin

@@ -72,12 +72,18 @@ class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 
 // A line edit that screen readers read through TextAccessible rather than
 // Qt's own interface: a class of its own, since Qt's factory answers for
-// every QLineEdit before any factory installed later.
+// every QLineEdit before any factory installed later. Tab does not select
+// its text, as it does in a line edit one types over: a screen reader then
+// said the number twice, "2270.5 selected" and again with the role, and
+// "Text unselected" at the next key.
 class ReadOnlyLineEdit : public QLineEdit {
   Q_OBJECT
 
  public:
   explicit ReadOnlyLineEdit(QWidget* parent = nullptr);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
 };
 
 }  // namespace tobrin

@@ -123,6 +123,35 @@ def tape_events(tape, buttons):
         pyatspi.Registry.deregisterEventListener(listen, kind)
 
 
+def display_events(display):
+    """The display changes as a text field does: a digit typed is that
+    digit inserted, Backspace removes one, and a result replaces the text
+    whole (a reader that echoes the change hears the number, not part of
+    it)."""
+    heard = []
+    def listen(event):
+        if event.source == display:
+            heard.append((event.type.split(":")[-1], event.detail1, event.any_data))
+    kinds = ("object:text-changed:delete", "object:text-changed:insert")
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(listen, kind)
+    key("Escape", "1")
+    pump(0.5)
+    rows = ((["2"], [("insert", 1, "2")]), (["5"], [("insert", 2, "5")]),
+            (["BackSpace"], [("delete", 2, "5")]),
+            (["plus", "1", "0", "Return"], None))  # checked below
+    for keys, want in rows:
+        heard.clear()
+        key(*keys)
+        pump(0.5)
+        if want is not None:
+            check(f"the display's events for {' '.join(keys)}", heard, want)
+    check("the display's events for a result", heard[-2:],
+          [("delete", 0, "10"), ("insert", 0, "22")])
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(listen, kind)
+
+
 def ranges_answer_at_once(texts):
     """Any client on the bus may ask for the extents of any range: the
     window answers from what it shows, at once, whatever the range (Qt
@@ -291,6 +320,7 @@ def main():
         ranges_answer_at_once(texts)
         ends_of_the_display(texts["Display"], buttons)
         tape_events(texts["Tape"], buttons)
+        display_events(texts["Display"])
         menu_from_the_keyboard(texts["Tape"])
         results_are_announced(texts["Display"])
         a_burst_is_heard_in_frames(texts["Display"], texts["Tape"])

@@ -345,6 +345,13 @@ class KeyboardTest : public FormTest {
     Type(f, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), f.ButtonPane);
     QCOMPARE(f.ReadOut->text(), QString());  // moving the focus pressed nothing
+    // Tab onto the display selects nothing (a screen reader said the number
+    // twice, and "unselected" at the next key).
+    ClickKeys(f, "1 2");
+    f.Memo1->setFocus(Qt::OtherFocusReason);
+    Type(f, Qt::Key_Tab);  // from the tape, round
+    QCOMPARE(QApplication::focusWidget(), f.ReadOut);
+    QVERIFY(!f.ReadOut->hasSelectedText());
   }
 
   // A key that has the focus shows it: its pixels differ from the same key
