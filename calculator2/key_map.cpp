@@ -142,6 +142,16 @@ Operation OperationForKey(const KeyPress& press) {
   return nullptr;
 }
 
+ZoomKey ZoomForKey(const KeyPress& press) {
+  const auto held = press.modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (held != Qt::ControlModifier) return ZoomKey::kNone;
+  const bool pad = (press.modifiers & Qt::KeypadModifier) != 0;
+  if (press.key == Qt::Key_Plus || (press.key == Qt::Key_Equal && !pad)) return ZoomKey::kIn;
+  if (press.key == Qt::Key_Minus) return ZoomKey::kOut;
+  if (pad ? press.key == Qt::Key_0 : press.digitRow == 0) return ZoomKey::kReset;
+  return ZoomKey::kNone;
+}
+
 int DigitRowOfScanCode(quint32 scanCode) {
   // evdev KEY_1 ... KEY_9 are 2 ... 10 and KEY_0 is 11; X adds 8.
   if (scanCode >= 10 && scanCode <= 18) return static_cast<int>(scanCode) - 9;

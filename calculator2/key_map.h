@@ -35,6 +35,14 @@ struct KeyPress {
 // Shift+7 ("/") is "/".
 Operation OperationForKey(const KeyPress& press);
 
+// The zoom a key-down asks for: Ctrl with the key that types "+" or "=" (a
+// US keyboard's "+" is Shift+"="), or the pad's "+", zooms in; Ctrl with
+// "-" or the pad's "-" zooms out; Ctrl with the digit row's 0 (by position,
+// as the digits are read: AZERTY's key types "a-grave") or the pad's 0
+// goes back to the start size.
+enum class ZoomKey { kNone, kIn, kOut, kReset };
+ZoomKey ZoomForKey(const KeyPress& press);
+
 // The digit of a top-row key from its native scan code: the X keycode under
 // xcb, and the evdev code plus 8 under Wayland, which are the same numbers.
 // -1 for any other key.

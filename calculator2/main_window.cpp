@@ -106,6 +106,21 @@ static_assert(kLongestNumberText <= 23 && kNeverFits > kLongestNumberText,
 constexpr int kWidthWithTape = 227;
 constexpr int kWidthWithoutTape = 115;
 constexpr int kHeight = 130;
+// The zoom's steps: today's size to four times it, for a user who sees
+// poorly (Ctrl+Plus, Ctrl+Minus, Ctrl+0).
+constexpr double kZoomSteps[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0};
+// The desktop's own default font size, in points, as Qt's themes for it
+// report it: what the layout is drawn beside. A desktop font set larger
+// than that starts the window larger in proportion.
+double DesktopDefaultPoints() {
+  const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toLower();
+  if (desktop.contains("gnome") || desktop.contains("unity") || desktop.contains("budgie") ||
+      desktop.contains("pantheon")) {
+    return 11.0;  // Cantarell 11
+  }
+  if (desktop.contains("kde")) return 10.0;  // Noto Sans 10
+  return 9.0;  // Qt's generic Unix theme
+}
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 // On the sky blue the text is black: a palette's white text would not read.
 const QColor kTapeText(0x00, 0x00, 0x00);
@@ -260,12 +275,81 @@ TForm1::TForm1(char separator, QWidget* parent)
   SetSeparator(separator);
   setFixedSize(kWidthWithTape, kHeight);
   move(201, 156);
+  if (const double start = StartZoom(); start != 1.0) SetZoom(start);
   FormCreate();
 }
 
 TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
 std::span<const TForm1::ButtonRow> TForm1::Layout() { return kButtons; }
+
+double TForm1::StartZoom() {
+  const double points = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
+  return std::clamp(points / DesktopDefaultPoints(), kZoomSteps[0], std::end(kZoomSteps)[-1]);
+}
+
+int TForm1::Zoomed(int pixels) const { return qRound(pixels * zoom_); }
+
+int TForm1::ZoomedFont(int pixels) const {
+  // Down, never up: a caption drawn for its key must still fit it.
+  return static_cast<int>(pixels * zoom_ + 1e-9);
+}
+
+QRect TForm1::Zoomed(const QRect& rect) const {
+  // By the edges, so that keys that meet still meet at every zoom.
+  const int left = Zoomed(rect.left()), top = Zoomed(rect.top());
+  return {left, top, Zoomed(rect.left() + rect.width()) - left,
+          Zoomed(rect.top() + rect.height()) - top};
+}
+
+void TForm1::ZoomIn() {
+  for (const double step : kZoomSteps) {
+    if (step > zoom_ + 1e-9) return SetZoom(step);
+  }
+}
+
+void TForm1::ZoomOut() {
+  for (auto step = std::rbegin(kZoomSteps); step != std::rend(kZoomSteps); ++step) {
+    if (*step < zoom_ - 1e-9) return SetZoom(*step);
+  }
+}
+
+void TForm1::SetZoom(double zoom) {
+  zoom_ = std::clamp(zoom, kZoomSteps[0], std::end(kZoomSteps)[-1]);
+  QFont scaled = font();
+  scaled.setPixelSize(ZoomedFont(kFontPixels));
+  setFont(scaled);
+  ReadOut->setGeometry(Zoomed(QRect(4, 4, 107, 21)));
+  Memo1->setGeometry(Zoomed(QRect(116, 4, 107, 124)));
+  for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+    const ButtonRow& row = kButtons[i];
+    QPushButton* button = rowButtons_[i];
+    button->setGeometry(Zoomed(row.geometry));
+    if (row.fontPixels) {
+      QFont own = scaled;
+      own.setPixelSize(ZoomedFont(row.fontPixels));
+      button->setFont(own);
+    }
+  }
+  FitDisplayFont(ReadOut->text());
+  ApplyWindowSize();
+}
+
+void TForm1::ApplyWindowSize() {
+  const bool tapeShown = ButtonPane->property("Tag").toInt() == 1;
+  setFixedSize(Zoomed(tapeShown ? kWidthWithTape : kWidthWithoutTape), Zoomed(kHeight));
+  // The left and top edges stay, unless the window would leave the screen.
+  const QScreen* shownOn = screen();
+  if (!shownOn) return;
+  const QRect room = shownOn->availableGeometry();
+  const QRect frame = frameGeometry();
+  QPoint shift;
+  if (frame.right() > room.right()) shift.rx() = room.right() - frame.right();
+  if (frame.bottom() > room.bottom()) shift.ry() = room.bottom() - frame.bottom();
+  if (frame.left() + shift.x() < room.left()) shift.rx() = room.left() - frame.left();
+  if (frame.top() + shift.y() < room.top()) shift.ry() = room.top() - frame.top();
+  if (!shift.isNull()) move(pos() + shift);
+}
 
 void TForm1::CreateControls() {
   ReadOut = new ReadOnlyLineEdit(this);
@@ -299,6 +383,7 @@ void TForm1::CreateControls() {
         QAction* print = menu->addAction(tr("&Print tape..."), this, &TForm1::PrintTape);
         print->setShortcut(QKeySequence::Print);
         print->setEnabled(Memo1->tape().LineCount() > 0);
+        OfferZoom(*menu);
       });
     }
     QPushButton* button = new KeyButton(this);
@@ -328,6 +413,7 @@ void TForm1::CreateControls() {
     }
     if (row.button) this->*row.button = button;
     keys.push_back(button);
+    rowButtons_.push_back(button);
   }
   // And every key of the table that has a button has its place.
   for (const Key& key : AllKeys()) {
@@ -393,7 +479,7 @@ void TForm1::ButtonPaneClick() {
   const bool shown = ButtonPane->property("Tag").toInt() == 1;
   ButtonPane->setProperty("Tag", shown ? 0 : 1);
   Memo1->setVisible(!shown);
-  setFixedSize(shown ? kWidthWithoutTape : kWidthWithTape, kHeight);
+  ApplyWindowSize();
   ShowPaneState();
   // The key's new name alone is not heard (Orca 43 drops Qt's name change).
   Announce(shown ? tr("Tape hidden") : tr("Tape shown"));
@@ -629,6 +715,7 @@ void TForm1::ShowDisplayMenu(const QPoint& at) {
   all->setShortcut(QKeySequence::SelectAll);
   all->setEnabled(!ReadOut->text().isEmpty());
   OfferUndoClear(menu);
+  OfferZoom(menu);
   menu.exec(ReadOut->mapToGlobal(at));
 }
 
@@ -638,6 +725,18 @@ void TForm1::OpenMenuFromKeyboard(QWidget& control) {
   if (&control == ReadOut) at = ReadOut->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
   QContextMenuEvent event(QContextMenuEvent::Keyboard, at, control.mapToGlobal(at));
   QApplication::sendEvent(&control, &event);
+}
+
+void TForm1::OfferZoom(QMenu& menu) {
+  menu.addSeparator();
+  QAction* in = menu.addAction(tr("Zoom &in"), this, &TForm1::ZoomIn);
+  in->setShortcut(QKeySequence::ZoomIn);
+  in->setEnabled(zoom_ < std::end(kZoomSteps)[-1]);
+  QAction* out = menu.addAction(tr("Zoom &out"), this, &TForm1::ZoomOut);
+  out->setShortcut(QKeySequence::ZoomOut);
+  out->setEnabled(zoom_ > kZoomSteps[0]);
+  QAction* reset = menu.addAction(tr("&Normal size"), this, [this] { SetZoom(StartZoom()); });
+  reset->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_0));
 }
 
 void TForm1::OfferUndoClear(QMenu& menu) {
@@ -725,6 +824,19 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
   if (focus && !isAncestorOf(focus)) return false;
 
   const auto& key = static_cast<const QKeyEvent&>(*event);
+  switch (ZoomForKey(KeyPressOf(key))) {
+    case ZoomKey::kIn:
+      ZoomIn();
+      return true;
+    case ZoomKey::kOut:
+      ZoomOut();
+      return true;
+    case ZoomKey::kReset:
+      SetZoom(StartZoom());
+      return true;
+    case ZoomKey::kNone:
+      break;
+  }
   if (IsCopy(key)) {
     CopyToClipboard();
     return true;
@@ -822,6 +934,11 @@ void TForm1::ShowInDisplay(const QString& text, bool edit) {
     frames_->ChangingDisplay(edit ? AccessibleFrames::DisplayChange::kEdit
                                   : AccessibleFrames::DisplayChange::kNewText);
   }
+  FitDisplayFont(text);
+  ReadOut->setText(text);
+}
+
+void TForm1::FitDisplayFont(const QString& text) {
   // The room a line edit gives its text: inside the frame and the text
   // margins, less the two pixels Qt keeps on either side and one for the
   // cursor.
@@ -829,9 +946,10 @@ void TForm1::ShowInDisplay(const QString& text, bool edit) {
   const QMargins margins = ReadOut->textMargins();
   const int room = ReadOut->width() - 2 * frame - margins.left() - margins.right() - 2 * 2 - 1;
   QFont font = ReadOut->font();
-  int pixels = kDisplayMinPixels;
+  const int smallest = ZoomedFont(kDisplayMinPixels);
+  int pixels = smallest;
   if (text.size() < kNeverFits) {
-    for (pixels = kFontPixels; pixels > kDisplayMinPixels; --pixels) {
+    for (pixels = ZoomedFont(kFontPixels); pixels > smallest; --pixels) {
       font.setPixelSize(pixels);
       if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
     }
@@ -840,7 +958,6 @@ void TForm1::ShowInDisplay(const QString& text, bool edit) {
     font.setPixelSize(pixels);
     ReadOut->setFont(font);
   }
-  ReadOut->setText(text);
 }
 
 void TForm1::AppendTapeLine(std::string_view line) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calculator2/tape_view.h"
 #include "core/calculator.h"
@@ -87,6 +88,17 @@ class TForm1 : public QWidget, public Host {
     int fontPixels;  // 0: the form's font
   };
   static std::span<const ButtonRow> Layout();
+
+  // Zoom (Ctrl+Plus, Ctrl+Minus, Ctrl+0, and the menus): the whole window
+  // scaled, from today's size to four times it, in steps; the left and top
+  // edges stay unless the window would leave the screen. The window starts
+  // at StartZoom(): the desktop font's size against the one the layout was
+  // drawn beside, at least 1.
+  void ZoomIn();
+  void ZoomOut();
+  void SetZoom(double zoom);
+  double Zoom() const { return zoom_; }
+  static double StartZoom();
 
   // A calculator button's click runs its engine operation (the core's key
   // table, core/keys.h) through Run(); this is the one other button.
@@ -170,6 +182,8 @@ class TForm1 : public QWidget, public Host {
   void OpenMenuFromKeyboard(QWidget& control);
   // Adds "Undo clear" to a context menu while "c" can be undone.
   void OfferUndoClear(QMenu& menu);
+  // Adds Zoom in, Zoom out and Normal size to a menu.
+  void OfferZoom(QMenu& menu);
   // Moves a box that is about to open off the window, the display in view.
   void PlaceBesideWindow(QWidget& box) const;
   // A modal box captioned with the title, for a fault or a refused paste;
@@ -181,12 +195,22 @@ class TForm1 : public QWidget, public Host {
   // The tape's colours for the window's palette.
   void ShowTapeColours();
   void ShowInDisplay(const QString& text, bool edit);
+  // The display's font: the largest at this zoom that shows `text` whole.
+  void FitDisplayFont(const QString& text);
+  // The window's size at this zoom, with or without the tape, kept on the
+  // screen.
+  void ApplyWindowSize();
+  int Zoomed(int pixels) const;
+  int ZoomedFont(int pixels) const;
+  QRect Zoomed(const QRect& rect) const;
 
   Calculator calculator_;
   std::function<char()> separatorSource_ = ReadSystemDecimalSeparator;
   Announcer* announcer_ = nullptr;
   AccessibleFrames* frames_ = nullptr;  // what a screen reader hears, a frame at a time
   bool erasing_ = false;                // Backspace is running
+  double zoom_ = 1.0;
+  std::vector<QPushButton*> rowButtons_;  // the keys, in Layout()'s order
   bool iconRequested_ = false;
 };
 

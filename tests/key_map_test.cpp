@@ -164,6 +164,35 @@ TEST(KeyMap, PadKnownByItsKeysym) {
   }
 }
 
+// The zoom keys, on the layouts' own "+", "-" and the digit row's 0.
+TEST(KeyMap, ZoomKeys) {
+  constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier,
+                                  kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier,
+                                  kPad = Qt::ControlModifier | Qt::KeypadModifier;
+  const struct {
+    const char* name;
+    KeyPress press;
+    ZoomKey zoom;
+  } rows[] = {
+      {"us Ctrl+=", {Qt::Key_Equal, kCtrl, -1}, ZoomKey::kIn},
+      {"us Ctrl+Shift+= (+)", {Qt::Key_Plus, kCtrlShift, -1}, ZoomKey::kIn},
+      {"de Ctrl++", {Qt::Key_Plus, kCtrl, -1}, ZoomKey::kIn},
+      {"pad Ctrl++", {Qt::Key_Plus, kPad, -1}, ZoomKey::kIn},
+      {"Ctrl+-", {Qt::Key_Minus, kCtrl, -1}, ZoomKey::kOut},
+      {"pad Ctrl+-", {Qt::Key_Minus, kPad, -1}, ZoomKey::kOut},
+      {"us Ctrl+0", {Qt::Key_0, kCtrl, 0}, ZoomKey::kReset},
+      {"fr Ctrl+0 key (a-grave)", {Qt::Key_Agrave, kCtrl, 0}, ZoomKey::kReset},
+      {"pad Ctrl+0", {Qt::Key_0, kPad, -1}, ZoomKey::kReset},
+      {"+ alone", {Qt::Key_Plus, Qt::NoModifier, -1}, ZoomKey::kNone},
+      {"Ctrl+5", {Qt::Key_5, kCtrl, 5}, ZoomKey::kNone},
+      {"Ctrl+Alt+-", {Qt::Key_Minus, kCtrl | Qt::AltModifier, -1}, ZoomKey::kNone},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ZoomForKey(row.press), row.zoom);
+  }
+}
+
 // Windows names the digit row's keys by virtual-key codes "0" to "9".
 TEST(KeyMap, WindowsVirtualKeys) {
   EXPECT_EQ(DigitRowOfVirtualKey('0'), 0);

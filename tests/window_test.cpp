@@ -176,6 +176,76 @@ class WindowTest : public FormTest {
     }
   }
 
+  // Every zoom step scales the whole window as a denser screen would: its
+  // size, every control inside it, every caption clear of its key's border
+  // (the translated pane key too), the display's digits.
+  void zoomScalesTheWholeWindow_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("zoom");
+    for (const char* locale : {"C", "de_DE", "fr_FR"}) {
+      for (const double zoom : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0}) {
+        QTest::newRow(qPrintable(QString("%1 %2").arg(locale).arg(zoom))) << QString(locale) << zoom;
+      }
+    }
+  }
+
+  void zoomScalesTheWholeWindow() {
+    QFETCH(QString, locale);
+    QFETCH(double, zoom);
+    struct Restore {
+      ~Restore() { tobrin::InstallTranslations(*qApp, QLocale::c()); }
+    } restore;
+    tobrin::InstallTranslations(*qApp, QLocale(locale));
+    form_.reset();
+    form_ = NewForm();
+    TForm1& f = *form_;
+    ClickKeys(f, "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5");
+    f.SetZoom(zoom);
+    QCOMPARE(f.Zoom(), zoom);
+    QCOMPARE(f.size(), QSize(qRound(227 * zoom), qRound(130 * zoom)));
+    QCOMPARE(f.ReadOut->font().pixelSize(), static_cast<int>(11 * zoom));
+    const QRect client = f.rect();
+    for (int pane = 0; pane < 2; ++pane) {
+      for (QWidget* control : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible() || control->geometry().isEmpty()) continue;
+        QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
+      }
+      for (const QPushButton* button : f.findChildren<QPushButton*>()) {
+        const QRectF ink = CaptionInk(*button);
+        const QRect border = SeenBorder(*button);
+        QVERIFY2(ink.left() >= border.left() + 2 && ink.right() <= border.right() - 1 &&
+                     ink.top() >= border.top() + 2 && ink.bottom() <= border.bottom() - 1,
+                 qPrintable(button->objectName() + " " + button->text()));
+      }
+      f.ButtonPaneClick();
+    }
+  }
+
+  // Zoom keeps the left and top edges where there is room, and never takes
+  // the window off the screen; Ctrl+Plus, Ctrl+Minus and Ctrl+0 step it.
+  void zoomKeepsTheWindowOnScreen() {
+    TForm1& f = *form_;
+    const QRect room = f.screen()->availableGeometry();
+    f.move(room.topLeft() + QPoint(10, 10));
+    const QPoint origin = f.pos();
+    Type(f, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(f.Zoom(), 1.25);
+    QCOMPARE(f.pos(), origin);
+    Type(f, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(f.Zoom(), 1.0);
+    Type(f, Qt::Key_Minus, Qt::ControlModifier);  // no smaller than today's size
+    QCOMPARE(f.Zoom(), 1.0);
+    f.move(room.right() - f.frameGeometry().width(), room.bottom() - f.frameGeometry().height());
+    for (int i = 0; i < 10; ++i) Type(f, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(f.Zoom(), 4.0);
+    QVERIFY2(room.contains(f.frameGeometry()) || f.frameGeometry().width() > room.width(),
+             qPrintable(QString("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())));
+    QVERIFY(f.frameGeometry().left() >= room.left() && f.frameGeometry().top() >= room.top());
+    Type(f, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(f.Zoom(), 1.0);
+    QCOMPARE(f.ReadOut->text(), QString());  // the zoom keys pressed no calculator key
+  }
+
   // The core's key table is the one list of keys: each has one button, but
   // for the keyboard's Backspace.
   void everyKeyHasOneButton() {

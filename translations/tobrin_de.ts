@@ -314,6 +314,18 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>&amp;Print tape...</source>
         <translation>Rechenstreifen &amp;drucken …</translation>
     </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>Verk&amp;leinern</translation>
+    </message>
+    <message>
+        <source>&amp;Normal size</source>
+        <translation>&amp;Normalgröße</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

@@ -314,6 +314,18 @@ appuie sur la touche choisie.</translation>
         <source>&amp;Print tape...</source>
         <translation>&amp;Imprimer la bande…</translation>
     </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>&amp;Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>Zoom a&amp;rrière</translation>
+    </message>
+    <message>
+        <source>&amp;Normal size</source>
+        <translation>Taille &amp;normale</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
