@@ -273,9 +273,9 @@ TForm1::TForm1(char separator, QWidget* parent)
   setFont(font);
   CreateControls();
   SetSeparator(separator);
-  setFixedSize(kWidthWithTape, kHeight);
   move(201, 156);
-  if (const double start = StartZoom(); start != 1.0) SetZoom(start);
+  // At the start size, which also keeps the window on a small screen.
+  SetZoom(StartZoom());
   FormCreate();
 }
 

@@ -231,7 +231,29 @@ bool BreaksBefore(const QString& text, qsizetype i) {
   return QStringView(u"+-*/").contains(c) && !QStringView(u"+-*/=E").contains(text[i - 1]);
 }
 
+// Where a cut before text[i] would leave a number's exponent to start the
+// next row ("E-4931", or "4931" after "E-"): the position of its "E", else
+// -1.
+qsizetype ExponentAround(const QString& text, qsizetype i) {
+  for (qsizetype k = std::min(i, text.size() - 1); k > 0; --k) {
+    const QChar c = text[k];
+    if (c == u'E') return k;
+    if (c.isDigit() || ((c == u'-' || c == u'+') && text[k - 1] == u'E')) continue;
+    break;
+  }
+  return -1;
+}
+
+// The mark a row that goes on with a cut number begins with.
+const QString kContinuation = QStringLiteral("\u2026");  // "…"
+
 }  // namespace
+
+bool TapeView::ContinuesANumber(const QString& text, const QTextLayout& layout, int row) {
+  if (row <= 0 || row >= layout.lineCount()) return false;
+  const int start = layout.lineAt(row).textStart();
+  return start > 0 && !BreaksBefore(text, start);
+}
 
 void TapeView::LayoutLine(std::size_t index, QTextLayout& layout) const {
   const QString text = Latin1(tape_.Line(index));
@@ -256,7 +278,14 @@ void TapeView::LayoutLine(std::size_t index, QTextLayout& layout) const {
     if (start + row.textLength() < text.size()) {
       int end = start + row.textLength();
       while (end > start && !BreaksBefore(text, end)) --end;
-      if (end > start) row.setNumColumns(end - start, rowWidth);
+      if (end == start) {
+        // The number alone is wider than the row: cut it, but before the
+        // digit its exponent follows, so that "E-4931" starts no row.
+        end = start + row.textLength();
+        const qsizetype exponent = ExponentAround(text, end);
+        if (exponent - 1 > start) end = static_cast<int>(exponent - 1);
+      }
+      row.setNumColumns(end - start, rowWidth);
     }
     row.setPosition(QPointF(first ? 0 : indent, y));
     y += RowHeight();
@@ -523,6 +552,14 @@ void TapeView::paintEvent(QPaintEvent*) {
     }
     painter.setPen(colours.color(QPalette::Text));
     layout.draw(&painter, QPointF(kMargin, y), selections);
+    const QString text = layout.text();
+    for (int row = 1; row < layout.lineCount(); ++row) {
+      if (!ContinuesANumber(text, layout, row)) continue;
+      const QTextLine shown = layout.lineAt(row);
+      const qreal width = QFontMetricsF(font()).horizontalAdvance(kContinuation);
+      painter.drawText(QPointF(kMargin + shown.x() - width, y + shown.y() + shown.ascent()),
+                       kContinuation);
+    }
     if (showCursor && position_ >= start && position_ <= end) {
       layout.drawCursor(&painter, QPointF(kMargin, y), static_cast<int>(position_ - start));
     }

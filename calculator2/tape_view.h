@@ -64,8 +64,13 @@ class TapeView : public QAbstractScrollArea {
  public:
 
   // Lays line `index` out as it is painted: rows positioned in the layout's
-  // own coordinates, the first at x 0, the others at the indent.
+  // own coordinates, the first at x 0, the others at the indent. A number
+  // wider than a row is cut, but never so that its exponent starts a row.
   void LayoutLine(std::size_t index, QTextLayout& layout) const;
+  // Whether a row of `layout` (laid out from `text`) goes on with a number
+  // cut at the row before: such a row begins with a continuation mark in
+  // its indent, so that it reads as no term of its own.
+  static bool ContinuesANumber(const QString& text, const QTextLayout& layout, int row);
   // The viewport point over the character at `position`, if it is on
   // screen; a null point if not. Lays out the rows on screen at most.
   QPoint PointAt(std::uint64_t position) const;

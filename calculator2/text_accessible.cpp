@@ -1,11 +1,13 @@
 #include "calculator2/text_accessible.h"
 
 #include <QFocusEvent>
+#include <QPainter>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tobrin {
 
@@ -205,6 +207,47 @@ ReadOnlyLineEdit::ReadOnlyLineEdit(QWidget* parent) : QLineEdit(parent) {
   }();
   (void)factoryInstalled;
   setReadOnly(true);
+}
+
+namespace {
+
+double Luminance(const QColor& colour) {
+  const auto channel = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The window's colour moved toward its text until an edge drawn in it
+// stands out 3:1 (WCAG's ratio for what shows where a control is).
+QColor EdgeColour(const QPalette& palette) {
+  const QColor back = palette.color(QPalette::Window);
+  const QColor fore = palette.color(QPalette::WindowText);
+  for (int step = 1; step <= 10; ++step) {
+    const float t = static_cast<float>(step) / 10;
+    const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    const QColor mixed = QColor::fromRgbF(mix(back.redF(), fore.redF()),
+                                          mix(back.greenF(), fore.greenF()),
+                                          mix(back.blueF(), fore.blueF()));
+    if (Contrast(mixed, back) >= 3) return mixed;
+  }
+  return fore;
+}
+
+}  // namespace
+
+void ReadOnlyLineEdit::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (hasFocus()) return;  // the style's focus frame says more
+  QPainter painter(this);
+  painter.setPen(EdgeColour(palette()));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ReadOnlyLineEdit::focusInEvent(QFocusEvent* event) {

@@ -75,7 +75,9 @@ class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 // every QLineEdit before any factory installed later. Tab does not select
 // its text, as it does in a line edit one types over: a screen reader then
 // said the number twice, "2270.5 selected" and again with the role, and
-// "Text unselected" at the next key.
+// "Text unselected" at the next key. Its edge is drawn at 3:1 against the
+// window in every palette: the style's frame was 2:1 in light palettes and
+// vanished under white on black.
 class ReadOnlyLineEdit : public QLineEdit {
   Q_OBJECT
 
@@ -84,6 +86,7 @@ class ReadOnlyLineEdit : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace tobrin

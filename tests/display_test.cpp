@@ -253,6 +253,14 @@ class DisplayTest : public FormTest {
           QVERIFY2(!termStartsAt(k), qPrintable(QString("row %1 breaks inside a number: \"%2\"")
                                                     .arg(i).arg(shown)));
         }
+        // A cut keeps the digit before an exponent with it ("9E-12"), so
+        // that the exponent starts no row: the row could not have taken
+        // them all.
+        if (end + 1 < line.size() && line[end + 1] == 'E') {
+          next = end + 2;
+          if (next < line.size() && (line[next] == '-' || line[next] == '+')) ++next;
+          while (next < line.size() && line[next].isDigit()) ++next;
+        }
       }
       QVERIFY2(metrics.horizontalAdvance(line.mid(start, next - start)) > row.width(),
                qPrintable(QString("row %1 breaks early: \"%2\"").arg(i).arg(shown)));
@@ -272,6 +280,53 @@ class DisplayTest : public FormTest {
     f.Memo1->setFocus(Qt::MouseFocusReason);
     f.CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), line + '\n');
+  }
+
+  // A number wider than a row is cut, and the row that goes on with it
+  // starts with a continuation mark, so that it reads as no term of its
+  // own; no cut leaves a number's exponent to start a row. (At scale 2 too:
+  // display_test_scale2.)
+  void cutNumbersAreMarked_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("zoom");
+    for (const double zoom : {1.0, 2.0}) {
+      const QString at = QString(" at %1").arg(zoom);
+      QTest::newRow(qPrintable("exponents" + at))
+          << "-1.23456789012346E-4931/7=-1.76366841446209E-4932" << zoom;
+      QTest::newRow(qPrintable("a long entry" + at))
+          << "123456789012345678901234567890123456789*2=2.46913578024691E38" << zoom;
+      QTest::newRow(qPrintable("exponent digits" + at))
+          << "9.99999999999999E4932*-0.142857142857143=-1.42857142857143E4932" << zoom;
+    }
+  }
+
+  void cutNumbersAreMarked() {
+    QFETCH(QString, line);
+    QFETCH(double, zoom);
+    TForm1& f = *form_;
+    f.SetZoom(zoom);
+    f.Memo1->AppendLine(line.toStdString());
+    QTextLayout layout;
+    f.Memo1->LayoutLine(0, layout);
+    auto termStartsAt = [&](int i) {
+      return line[i] == '=' ||
+             (QString("+-*/").contains(line[i]) && !QString("+-*/=E").contains(line[i - 1]));
+    };
+    int cuts = 0;
+    for (int i = 1; i < layout.lineCount(); ++i) {
+      const int start = layout.lineAt(i).textStart();
+      const QString shown = line.mid(start, layout.lineAt(i).textLength());
+      const bool cut = !termStartsAt(start);
+      cuts += cut;
+      QCOMPARE(tobrin::TapeView::ContinuesANumber(line, layout, i), cut);
+      // An exponent's "E", its sign or its digits never start a row.
+      int k = start;
+      while (k > 0 && line[k].isDigit()) --k;
+      if (k > 0 && (line[k] == '-' || line[k] == '+') && line[k - 1] == 'E') --k;
+      QVERIFY2(line[k] != 'E',
+               qPrintable(QString("row %1 starts in an exponent: \"%2\"").arg(i).arg(shown)));
+    }
+    QVERIFY2(cuts > 0, "no number was cut: the row test proved nothing");
   }
 
   // The display, the tape and a key under light, dark, white-on-black and
@@ -311,6 +366,20 @@ class DisplayTest : public FormTest {
                                            : static_cast<QWidget*>(f.Button8);
     const QImage shown = widget->grab().toImage();
     const double ratio = TextContrast(shown);
+    // The display's edge, without the focus: the strongest contrast of its
+    // outer two pixels against the window around it (3:1, as for any edge
+    // that says where a control is).
+    f.Button8->setFocus();
+    const QImage display = f.ReadOut->grab().toImage();
+    const double around = Luminance(f.grab().toImage().pixel(1, 1));
+    double edge = 1;
+    for (int y = 0; y < display.height(); ++y) {
+      for (int x = 0; x < display.width(); ++x) {
+        if (x > 1 && y > 1 && x < display.width() - 2 && y < display.height() - 2) continue;
+        const double l = Luminance(display.pixel(x, y));
+        edge = std::max(edge, (std::max(l, around) + 0.05) / (std::min(l, around) + 0.05));
+      }
+    }
     const int tapeLightness = QColor(Background(f.Memo1->grab().toImage())).lightness();
     const int displayLightness = QColor(Background(f.ReadOut->grab().toImage())).lightness();
     form_.reset();
@@ -318,6 +387,10 @@ class DisplayTest : public FormTest {
     QApplication::setStyle(styleName);
     qInfo("%s: %.2f:1", qPrintable(control), ratio);
     QVERIFY2(ratio >= 4.5, qPrintable(QString("contrast %1:1").arg(ratio)));
+    if (control == "display") {
+      qInfo("the display's edge: %.2f:1", edge);
+      QVERIFY2(edge >= 3, qPrintable(QString("the display's edge %1:1").arg(edge)));
+    }
     if (control == "tape") {
       const bool dark = palette == "dark" || palette == "white on black";
       if (dark) {
