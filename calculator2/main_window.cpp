@@ -767,6 +767,12 @@ void TForm1::ShowBox(QMessageBox::Icon icon, const QString& text, const QString&
   // A pasted text is shown as it is, never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setInformativeText(informative);
+  // Zoomed with the window: the box's own font is the desktop's, where the
+  // window starts.
+  if (QFont zoomed = box.font(); zoomed.pointSizeF() > 0 && zoom_ != StartZoom()) {
+    zoomed.setPointSizeF(zoomed.pointSizeF() * zoom_ / StartZoom());
+    box.setFont(zoomed);
+  }
   PlaceBesideWindow(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

@@ -81,6 +81,7 @@ void BoxCloser::Poll() {
   box_.text = box->text();
   box_.informative = box->informativeText();
   box_.geometry = box->frameGeometry();
+  box_.font = box->font();
   box_.icon = box->icon();
   box_.buttons = box->buttons();
   box_.standardButtons = box->standardButtons();

@@ -80,6 +80,7 @@ struct FaultBox {
   QString text;
   QString informative;  // the line under the text
   QRect geometry;       // on the screen, with its frame
+  QFont font;           // its text's
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QList<QAbstractButton*> buttons;
   int standardButtons = 0;

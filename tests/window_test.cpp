@@ -241,9 +241,17 @@ class WindowTest : public FormTest {
     QVERIFY2(room.contains(f.frameGeometry()) || f.frameGeometry().width() > room.width(),
              qPrintable(QString("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())));
     QVERIFY(f.frameGeometry().left() >= room.left() && f.frameGeometry().top() >= room.top());
+    // A box grows with the window.
+    {
+      BoxCloser closer;
+      ClickKeys(f, "5 / 0 =");
+      QVERIFY(closer.box().seen);
+      QCOMPARE(closer.box().font.pointSizeF(), 4 * QApplication::font("QMessageBox").pointSizeF());
+    }
+    ClickKeys(f, "c 7");
     Type(f, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(f.Zoom(), 1.0);
-    QCOMPARE(f.ReadOut->text(), QString());  // the zoom keys pressed no calculator key
+    QCOMPARE(f.ReadOut->text(), QString("7"));  // Ctrl+0 typed no 0
   }
 
   // The core's key table is the one list of keys: each has one button, but
