@@ -137,8 +137,13 @@ class ClipboardTest : public FormTest {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(dir.filePath("tape.pdf"));
     QVERIFY(f.PrintTapeTo(printer));
+    QVERIFY(ReadAll(dir.filePath("tape.pdf")).startsWith("%PDF-"));
     QProcess read;
     read.start(pdftotext, {dir.filePath("tape.pdf"), "-"});
+    // Under an emulator the host's program may not start from the guest.
+    if (!read.waitForStarted(10000)) {
+      QSKIP(qPrintable("pdftotext did not start: " + read.errorString()));
+    }
     QVERIFY(read.waitForFinished(30000));
     QCOMPARE(read.exitCode(), 0);
     QStringList pages = QString::fromUtf8(read.readAllStandardOutput()).split('\f');
