@@ -71,7 +71,7 @@ else
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort >"$work/files"
     check "the package's files" diff <(expected_files) "$work/files"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for dep in libqt6widgets6 libc6 fonts-liberation2 libqt6svg6; do
+    for dep in libqt6widgets6 libqt6printsupport6 libc6 fonts-liberation2 libqt6svg6; do
       check "depends on $dep" grep -q "$dep" <<<"$depends"
     done
     # Native Wayland, where a desktop has no X server, needs Qt's plugin.

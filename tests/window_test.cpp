@@ -49,6 +49,18 @@ QRect SeenBorder(const QPushButton& button) {
   return seen;
 }
 
+// The window's texts in `locale`'s language while it lives, and the C
+// locale's again after.
+class InLanguage {
+ public:
+  explicit InLanguage(const QString& locale) {
+    tobrin::InstallTranslations(*qApp, QLocale(locale));
+  }
+  ~InLanguage() { tobrin::InstallTranslations(*qApp, QLocale::c()); }
+  InLanguage(const InLanguage&) = delete;
+  InLanguage& operator=(const InLanguage&) = delete;
+};
+
 // Where a key's caption is inked, in the key's own pixels: the style centres
 // the caption's advance box in the key, and the font's tight bounds say
 // where ink falls within that box.
@@ -192,10 +204,7 @@ class WindowTest : public FormTest {
   void zoomScalesTheWholeWindow() {
     QFETCH(QString, locale);
     QFETCH(double, zoom);
-    struct Restore {
-      ~Restore() { tobrin::InstallTranslations(*qApp, QLocale::c()); }
-    } restore;
-    tobrin::InstallTranslations(*qApp, QLocale(locale));
+    const InLanguage language(locale);
     form_.reset();
     form_ = NewForm();
     TForm1& f = *form_;
@@ -533,10 +542,7 @@ class WindowTest : public FormTest {
     QFETCH(QString, fault);
     QFETCH(QString, squareRoot);
     QFETCH(QString, pane);
-    struct Restore {
-      ~Restore() { tobrin::InstallTranslations(*qApp, QLocale::c()); }
-    } restore;
-    tobrin::InstallTranslations(*qApp, QLocale(locale));
+    const InLanguage language(locale);
     form_.reset();
     form_ = NewForm();
     QVERIFY(form_);
