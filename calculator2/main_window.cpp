@@ -24,8 +24,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,7 +37,9 @@
 #include "calculator2/accessible_frames.h"
 #include "calculator2/announcer.h"
 #include "calculator2/atspi_guard.h"
+#include "calculator2/display_fit.h"
 #include "calculator2/clipboard_reader.h"
+#include "calculator2/key_button.h"
 #include "calculator2/key_map.h"
 #include "calculator2/key_names.h"
 #include "calculator2/tape_printer.h"
@@ -91,16 +91,11 @@ const ButtonRow kButtons[] = {
 };
 
 constexpr int kFontPixels = 11;
-// A line edit that cannot fit its text shows the end of it, which would turn
-// "-0.142857142857143" into a positive number. The display's font shrinks
-// instead, down to the smallest size whose digits still read clearly; at that
-// size the longest text the calculator writes ("-1.23456789012346E-4931",
-// 23 characters) fits. Only a typed entry can be longer, and then its newest
-// characters show, as a line edit shows them with the cursor at the end.
+// The display's smallest font (display_fit.h): at that size the longest text
+// the calculator writes ("-1.23456789012346E-4931", 23 characters) fits.
+// Only a typed entry can be longer, and then its newest characters show, as
+// a line edit shows them with the cursor at the end.
 constexpr int kDisplayMinPixels = 8;
-// No text this long fits even at the smallest size: no need to measure it,
-// which keeps a key on a very long entry cheap.
-constexpr qsizetype kNeverFits = 32;
 static_assert(kLongestNumberText <= 23 && kNeverFits > kLongestNumberText,
               "the smallest display font was chosen to fit 23 characters");
 constexpr int kWidthWithTape = 227;
@@ -191,57 +186,6 @@ bool IsPaneToggle(const QKeyEvent& event) {
   return event.key() == Qt::Key_H &&
          (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
-
-// A key that shows the keyboard focus plainly. The style's own focus frame
-// is a one-pixel line, and on these small overlapping keys the neighbours
-// drawn later cover most of it; this key tints the part of itself that is
-// seen and rings it in the highlight colour.
-class KeyButton : public QPushButton {
- public:
-  using QPushButton::QPushButton;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    painter.drawControl(QStyle::CE_PushButtonBevel, option);
-    // As the style decides: after a key moved the focus, not after a click.
-    if (option.state & QStyle::State_HasFocus &&
-        option.state & QStyle::State_KeyboardFocusChange) {
-      const QRect seen = SeenPart();
-      QColor tint = palette().color(QPalette::Highlight);
-      tint.setAlpha(64);
-      painter.fillRect(seen.adjusted(1, 1, -1, -1), tint);
-      painter.setPen(palette().color(QPalette::Highlight));
-      painter.drawRect(seen.adjusted(0, 0, -1, -1));
-    }
-    painter.drawControl(QStyle::CE_PushButtonLabel, option);
-  }
-
- private:
-  // The part of the key that its later siblings, which overlap it by a few
-  // pixels, leave uncovered.
-  QRect SeenPart() const {
-    const QRect own = geometry();
-    QRect seen = rect();
-    const QObjectList siblings = parentWidget()->children();
-    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
-      const auto* later = qobject_cast<const QWidget*>(siblings[i]);
-      if (!later || !later->isVisible() || !later->geometry().intersects(own)) continue;
-      const QRect over = later->geometry().translated(-own.topLeft());
-      if (over.top() <= seen.center().y() && seen.center().y() <= over.bottom()) {
-        if (over.left() > 0) seen.setRight(std::min(seen.right(), over.left() - 1));
-        if (over.right() < own.width() - 1) seen.setLeft(std::max(seen.left(), over.right() + 1));
-      }
-      if (over.left() <= seen.center().x() && seen.center().x() <= over.right()) {
-        if (over.top() > 0) seen.setBottom(std::min(seen.bottom(), over.top() - 1));
-        if (over.bottom() < own.height() - 1) seen.setTop(std::max(seen.top(), over.bottom() + 1));
-      }
-    }
-    return seen;
-  }
-};
 
 // The installed theme's icon, or the one built in.
 QIcon AppIcon() {
@@ -952,14 +896,12 @@ void TForm1::FitDisplayFont(const QString& text) {
   const QMargins margins = ReadOut->textMargins();
   const int room = ReadOut->width() - 2 * frame - margins.left() - margins.right() - 2 * 2 - 1;
   QFont font = ReadOut->font();
-  const int smallest = ZoomedFont(kDisplayMinPixels);
-  int pixels = smallest;
-  if (text.size() < kNeverFits) {
-    for (pixels = ZoomedFont(kFontPixels); pixels > smallest; --pixels) {
-      font.setPixelSize(pixels);
-      if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
-    }
-  }
+  const int pixels = DisplayFontPixels(static_cast<std::size_t>(text.size()), room,
+                                       ZoomedFont(kFontPixels), ZoomedFont(kDisplayMinPixels),
+                                       [&](int size) {
+                                         font.setPixelSize(size);
+                                         return QFontMetrics(font).horizontalAdvance(text);
+                                       });
   if (ReadOut->font().pixelSize() != pixels) {
     font.setPixelSize(pixels);
     ReadOut->setFont(font);
