@@ -58,7 +58,6 @@ AccessibleFrames::AccessibleFrames(QLineEdit* display, QObject* tape, QObject* n
   frame_.setSingleShot(true);
   frame_.setInterval(kFrameMs);
   connect(&frame_, &QTimer::timeout, this, &AccessibleFrames::Flush);
-  toldDisplay_ = display->text();
 }
 
 AccessibleFrames::~AccessibleFrames() { Close(this); }
@@ -66,10 +65,14 @@ AccessibleFrames::~AccessibleFrames() { Close(this); }
 void AccessibleFrames::Open() {
   if (open_) return;
   if (!send_ && !QAccessible::isActive()) {
-    // Nobody hears it, but the first reader to come must hear changes from
-    // what is shown then.
-    if (display_) toldDisplay_ = display_->text();
+    // Nobody hears it; a reader that comes later reads the display as it
+    // is then, and hears changes from there.
+    toldKnown_ = false;
     return;
+  }
+  if (!toldKnown_ && display_) {
+    toldDisplay_ = display_->text();  // not changed yet: the frame comes first
+    toldKnown_ = true;
   }
   open_ = true;
   if (OpenFrames().empty()) previousHandler = QAccessible::installUpdateHandler(Handle);

@@ -71,7 +71,8 @@ class AccessibleFrames : public QObject {
   QTimer frame_;
   bool open_ = false;
 
-  QString toldDisplay_;  // the display's text as the bus last heard it
+  QString toldDisplay_;     // the display's text as the bus last heard it
+  bool toldKnown_ = false;  // false while nobody listened
   bool displayChanged_ = false, displayCaret_ = false, displayReplaced_ = false;
   bool tapeHeld_ = false;
   int tapeAt_ = 0;  // where the held lines go, and what they are
