@@ -98,6 +98,9 @@ constexpr int kFontPixels = 11;
 constexpr int kDisplayMinPixels = 8;
 static_assert(kLongestNumberText <= 23 && kNeverFits > kLongestNumberText,
               "the smallest display font was chosen to fit 23 characters");
+// The display's and the tape's places at today's size.
+constexpr QRect kDisplayPlace(4, 4, 107, 21);
+constexpr QRect kTapePlace(116, 4, 107, 124);
 constexpr int kWidthWithTape = 227;
 constexpr int kWidthWithoutTape = 115;
 constexpr int kHeight = 130;
@@ -263,8 +266,8 @@ void TForm1::SetZoom(double zoom) {
   QFont scaled = font();
   scaled.setPixelSize(ZoomedFont(kFontPixels));
   setFont(scaled);
-  ReadOut->setGeometry(Zoomed(QRect(4, 4, 107, 21)));
-  Memo1->setGeometry(Zoomed(QRect(116, 4, 107, 124)));
+  ReadOut->setGeometry(Zoomed(kDisplayPlace));
+  Memo1->setGeometry(Zoomed(kTapePlace));
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
     const ButtonRow& row = kButtons[i];
     QPushButton* button = rowButtons_[i];
@@ -299,7 +302,7 @@ void TForm1::CreateControls() {
   ReadOut = new ReadOnlyLineEdit(this);
   ReadOut->setObjectName("ReadOut");
   ReadOut->setAccessibleName(tr("Display"));
-  ReadOut->setGeometry(4, 4, 107, 21);
+  ReadOut->setGeometry(kDisplayPlace);
   ReadOut->setReadOnly(true);
   ReadOut->setFocusPolicy(Qt::StrongFocus);
   // The engine puts no limit on an entry; Qt's default would drop keys
@@ -315,7 +318,7 @@ void TForm1::CreateControls() {
       Memo1 = new TapeView(this);
       Memo1->setObjectName("Memo1");
       Memo1->setAccessibleName(tr("Tape"));
-      Memo1->setGeometry(116, 4, 107, 124);
+      Memo1->setGeometry(kTapePlace);
       Memo1->setFocusPolicy(Qt::StrongFocus);
       ShowTapeColours();
       connect(Memo1, &TapeView::contextMenuOpening, this, [this](QMenu* menu) {
