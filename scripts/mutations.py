@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Mutation check of the conversions' rounding and carry decisions.
+"""Mutation check of the decisions the tests are meant to pin.
 
-Each mutation below changes one decision in core/ (ties to even made ties
-down or up, a >= made >, a carry dropped). For each, a copy of the tree is
-built with it and the core tests and the exact model are run; a mutation
-that no test notices is a decision that nothing checks. Prints one line a
-mutation and exits 1 if any survived.
+Each mutation below changes one decision: in core/, the conversions'
+rounding and carries (ties to even made ties down or up, a >= made >, a
+carry dropped); in calculator2/, what the window does with a key, a click,
+the display's room, a screen reader's events, the zoom. For each, a copy of
+the tree is built with it and the tests that cover it are run: the core
+tests and the exact model for core/, the tests labelled window (on Qt's
+offscreen platform) for calculator2/. A mutation that no test notices is a
+decision that nothing checks. Prints one line a mutation and exits 1 if any
+survived. Not in the test command: each mutant is a build of its own.
 
-Usage: scripts/mutations.py [BUILD_DIR]   (default: $TMPDIR/tobrin-mutations)
+Usage: scripts/mutations.py [BUILD_DIR] [core|window]
+(default: $TMPDIR/tobrin-mutations, both)
 """
 
 import os
@@ -67,6 +72,29 @@ MUTATIONS = [
      "(exact == kMaxUint64 / 10 && d <= kMaxUint64 % 10)",
      "(exact == kMaxUint64 / 10 && d < kMaxUint64 % 10)",
      "every value below 2^64 is exact in Extended, so that step rounds nothing"),
+    ("tape: Up and Down forget the column", "calculator2/tape_view.cpp",
+     "return start + std::min<std::uint64_t>(column_, tape_.Line(target).size());",
+     "return start + std::min<std::uint64_t>(position_ - lineStart, tape_.Line(target).size());"),
+    ("tape: a click past a wrapped row's end lands on the next row", "calculator2/tape_view.cpp",
+     "        column = std::min(column, row.textStart() + row.textLength() - 1);", ""),
+    ("tape: an exponent may start a row", "calculator2/tape_view.cpp",
+     "        if (exponent - 1 > start) end = static_cast<int>(exponent - 1);", ""),
+    ("the point key keeps its caption when the separator changes", "calculator2/main_window.cpp",
+     "  ButtonDecimal->setText(mark);", ""),
+    ("the display: 2 pixels more room before the font shrinks", "calculator2/main_window.cpp",
+     "margins.left() - margins.right() - 2 * 2 - 1;", "margins.left() - margins.right() - 2 * 2 + 1;"),
+    ("the display's menu: Copy enabled on an empty display", "calculator2/main_window.cpp",
+     "copy->setEnabled(!ReadOut->text().isEmpty());", "copy->setEnabled(true);"),
+    ("zoom: fonts rounded to nearest, not down", "calculator2/main_window.cpp",
+     "return static_cast<int>(pixels * zoom_ + 1e-9);", "return qRound(pixels * zoom_);"),
+    ("pad: a navigation keysym is its digit with Num Lock off too", "calculator2/key_map.cpp",
+     "if (numLock && keysym >= 0xff95", "if (keysym >= 0xff95"),
+    ("screen reader: a frame's new lines not merged", "calculator2/accessible_frames.cpp",
+     "tapeText_ += insert->textInserted();", "tapeText_ = insert->textInserted();"),
+    ("screen reader: a new number that begins as the entry told as typed",
+     "calculator2/accessible_frames.cpp",
+     "if (!displayReplaced_ && now.startsWith(toldDisplay_)) {",
+     "if (now.startsWith(toldDisplay_)) {"),
 ]
 
 
@@ -91,16 +119,26 @@ def main():
         shutil.copy2(os.path.join(ROOT, name), os.path.join(source, name))
     log = os.path.join(work, "log")
     open(log, "w").close()
-    if run(["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-            "-DTOBRIN_GUI=OFF", "-DTOBRIN_BENCH=OFF"], work, log) != 0:
+    kinds = sys.argv[2:] or ["core", "window"]
+    if run(["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=ON",
+            "-DTOBRIN_GUI=" + ("ON" if "window" in kinds else "OFF"), "-DTOBRIN_BENCH=OFF"],
+           work, log) != 0:
         sys.exit("configure failed; see " + log)
     jobs = str(os.cpu_count() or 1)
-    targets = ["--target", "core_tests", "tobrin-keys"]
+    core_targets = ["--target", "core_tests", "tobrin-keys"]
+    # Everything: the window's tests are several programs, and ctest needs
+    # them all.
+    window_targets = []
+    targets = window_targets if "window" in kinds else core_targets
     if run(["cmake", "--build", build, "-j", jobs] + targets, work, log) != 0:
         sys.exit("the unmutated tree does not build; see " + log)
 
     survived = 0
     for name, path, old, new, *equivalent in MUTATIONS:
+        kind = "window" if path.startswith("calculator2/") else "core"
+        if kind not in kinds:
+            continue
+        targets = window_targets if kind == "window" else core_targets
         full = os.path.join(source, path)
         original = open(full).read()
         if original.count(old) != 1:
@@ -113,16 +151,24 @@ def main():
                 print(f"BUILD    {name}: does not build")
                 continue
             caught = []
-            tests = subprocess.run([os.path.join(build, "tests", "core_tests"), "--gtest_brief=1"],
-                                   capture_output=True, text=True)
-            if tests.returncode != 0:
-                caught += sorted({m.group(1) for m in re.finditer(r"^\[  FAILED  \] (\S+) \(",
-                                                                  tests.stdout, re.M)})
-            model = subprocess.run([sys.executable, os.path.join(source, "tests", "reference_model.py"),
-                                    os.path.join(build, "tobrin-keys"), "3000", "1"],
-                                   capture_output=True, text=True)
-            if model.returncode != 0:
-                caught.append("reference_model")
+            if kind == "window":
+                tests = subprocess.run(["ctest", "-L", "^window$", "-j", jobs],
+                                       cwd=build, capture_output=True, text=True,
+                                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+                caught += sorted({m.group(1) for m in re.finditer(r"\d+ - (\S+) \(Failed\)",
+                                                                  tests.stdout)})
+            else:
+                tests = subprocess.run([os.path.join(build, "tests", "core_tests"),
+                                        "--gtest_brief=1"], capture_output=True, text=True)
+                if tests.returncode != 0:
+                    caught += sorted({m.group(1) for m in re.finditer(
+                        r"^\[  FAILED  \] (\S+) \(", tests.stdout, re.M)})
+                model = subprocess.run([sys.executable,
+                                        os.path.join(source, "tests", "reference_model.py"),
+                                        os.path.join(build, "tobrin-keys"), "3000", "1"],
+                                       capture_output=True, text=True)
+                if model.returncode != 0:
+                    caught.append("reference_model")
             if caught:
                 print(f"caught   {name}: {', '.join(caught)}")
             elif equivalent:
@@ -132,7 +178,8 @@ def main():
                 survived += 1
         finally:
             open(full, "w").write(original)
-    run(["cmake", "--build", build, "-j", jobs] + targets, work, log)
+    run(["cmake", "--build", build, "-j", jobs] + (window_targets if "window" in kinds
+                                                    else core_targets), work, log)
     sys.exit(1 if survived else 0)
 
 

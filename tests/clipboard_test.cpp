@@ -305,6 +305,28 @@ class ClipboardTest : public FormTest {
     QCOMPARE(f.ReadOut->text(), QString("4"));
   }
 
+  // On an empty display the menu offers no Copy: there is nothing to copy.
+  void theDisplaysMenuOnAnEmptyDisplay() {
+    TForm1& f = *form_;
+    QCOMPARE(f.ReadOut->text(), QString());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu);
+      for (QAction* action : menu->actions()) {
+        if (action->text() == "&Copy") {
+          seen = true;
+          QVERIFY(!action->isEnabled());
+        }
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            f.ReadOut->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(f.ReadOut, &event);
+    QVERIFY(seen);
+  }
+
   // The display's menu pastes, and copies the whole display while nothing
   // is selected, as Ctrl+C does (Qt's own menu had Copy disabled then).
   void theDisplaysMenuPastes() {

@@ -494,12 +494,48 @@ class DisplayTest : public FormTest {
     Type(f, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("7+5=12\n12/7=1.71428571428571\n"));
 
+    // A click past the end of the wrapped line's first row keeps the caret
+    // on that row, before its last character: at the row's end it would
+    // stand at the start of the row below.
+    QTextLayout second;
+    f.Memo1->LayoutLine(1, second);
+    QVERIFY(second.lineCount() >= 2);
+    const std::uint64_t rowEnd = tape.LineStart(1) + second.lineAt(0).textLength();
+    QTest::mouseClick(f.Memo1->viewport(), Qt::LeftButton, {},
+                      f.Memo1->PointAt(rowEnd - 1) + QPoint(30, 0));
+    QCOMPARE(f.Memo1->CursorPosition(), rowEnd - 1);
+
     // Within the wrapped line, from its first row into its second.
     const std::uint64_t from = tape.LineStart(1) + 5;
     QTest::mousePress(f.Memo1->viewport(), Qt::LeftButton, {}, f.Memo1->PointAt(from) - QPoint(2, 0));
     QTest::mouseMove(f.Memo1->viewport(), end);
     QTest::mouseRelease(f.Memo1->viewport(), Qt::LeftButton, {}, end);
     QCOMPARE(f.Memo1->SelectedText(), QString("1.71428571428571"));
+  }
+
+  // Up and Down keep the column where the move began, across a shorter
+  // line, as an editor does.
+  void upAndDownKeepTheColumn() {
+    TForm1& f = *form_;
+    for (const char* line : {"1234567+1=1234568", "2+2=4", "7654321+1=7654322"}) {
+      f.Memo1->AppendLine(line);
+    }
+    f.Memo1->setFocus(Qt::TabFocusReason);
+    Type(f, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 12; ++i) Type(f, Qt::Key_Right);
+    const auto& tape = f.Memo1->tape();
+    QCOMPARE(f.Memo1->CursorPosition(), std::uint64_t(12));
+    Type(f, Qt::Key_Down);  // "2+2=4" is shorter: its end
+    QCOMPARE(f.Memo1->CursorPosition(), tape.LineStart(1) + 5);
+    Type(f, Qt::Key_Down);  // back at column 12
+    QCOMPARE(f.Memo1->CursorPosition(), tape.LineStart(2) + 12);
+    Type(f, Qt::Key_Up);
+    Type(f, Qt::Key_Up);
+    QCOMPARE(f.Memo1->CursorPosition(), std::uint64_t(12));
+    Type(f, Qt::Key_Left);  // a move along the line sets the column anew
+    Type(f, Qt::Key_Down);
+    Type(f, Qt::Key_Down);
+    QCOMPARE(f.Memo1->CursorPosition(), tape.LineStart(2) + 11);
   }
 
   void clearEmptiesTheTape() {
