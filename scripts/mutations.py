@@ -76,7 +76,9 @@ MUTATIONS = [
      "return start + std::min<std::uint64_t>(column_, tape_.Line(target).size());",
      "return start + std::min<std::uint64_t>(position_ - lineStart, tape_.Line(target).size());"),
     ("tape: a click past a wrapped row's end lands on the next row", "calculator2/tape_view.cpp",
-     "        column = std::min(column, row.textStart() + row.textLength() - 1);", ""),
+     "        column = std::min(column, row.textStart() + row.textLength() - 1);", "",
+     "Qt 6.4's QTextLine::xToCursor already stops before a wrapped row's last character "
+     "(DisplayTest::mouseSelection pins what the user sees, on every row of a cut line)"),
     ("tape: an exponent may start a row", "calculator2/tape_view.cpp",
      "        if (exponent - 1 > start) end = static_cast<int>(exponent - 1);", ""),
     ("the point key keeps its caption when the separator changes", "calculator2/main_window.cpp",

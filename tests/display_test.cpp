@@ -178,6 +178,24 @@ class DisplayTest : public FormTest {
     QCOMPARE(PositionAtEdge(*f.ReadOut, true), shown.size());
   }
 
+  // Every length up to the widest text, in small steps of width: each
+  // prefix and suffix of the widest results shows whole, both ends in view
+  // (a text a pixel too wide for its size would scroll its sign away).
+  void everyWidthShowsWhole() {
+    TForm1& f = *form_;
+    for (const QString widest : {"-1.23456789012346E-4931", "-1,23456789012346E-4931",
+                                 "-0.142857142857143", "9.99999999999999E4932"}) {
+      for (qsizetype n = 1; n <= widest.size(); ++n) {
+        for (const QString& text : {widest.left(n), widest.right(n)}) {
+          f.SetDisplayText(text.toStdString());
+          QVERIFY2(PositionAtEdge(*f.ReadOut, false) == 0 &&
+                       PositionAtEdge(*f.ReadOut, true) == text.size(),
+                   qPrintable(QString("%1 at %2 px").arg(text).arg(f.ReadOut->font().pixelSize())));
+        }
+      }
+    }
+  }
+
   void aLongEntryShowsItsNewestCharacters() {
     TForm1& f = *form_;
     ClickKeys(f, "1 2 3 4 5 6 7 8 9 0{31}");
@@ -504,6 +522,18 @@ class DisplayTest : public FormTest {
     QTest::mouseClick(f.Memo1->viewport(), Qt::LeftButton, {},
                       f.Memo1->PointAt(rowEnd - 1) + QPoint(30, 0));
     QCOMPARE(f.Memo1->CursorPosition(), rowEnd - 1);
+    // The same past every row of a line cut inside its numbers.
+    f.Memo1->AppendLine("-1.23456789012346E-4931/7=-1.76366841446209E-4932");
+    f.Memo1->ScrollToEnd();
+    const std::size_t cut = tape.LineCount() - 1;
+    QTextLayout rows;
+    f.Memo1->LayoutLine(cut, rows);
+    for (int i = 0; i + 1 < rows.lineCount(); ++i) {
+      const std::uint64_t next = tape.LineStart(cut) + rows.lineAt(i + 1).textStart();
+      QTest::mouseClick(f.Memo1->viewport(), Qt::LeftButton, {},
+                        f.Memo1->PointAt(next - 1) + QPoint(30, 0));
+      QVERIFY2(f.Memo1->CursorPosition() < next, qPrintable(QString("row %1").arg(i)));
+    }
 
     // Within the wrapped line, from its first row into its second.
     const std::uint64_t from = tape.LineStart(1) + 5;
