@@ -309,14 +309,14 @@ class ClipboardTest : public FormTest {
   void theDisplaysMenuOnAnEmptyDisplay() {
     TForm1& f = *form_;
     QCOMPARE(f.ReadOut->text(), QString());
-    bool seen = false;
+    bool seen = false, enabled = true;
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      QVERIFY(menu);
+      if (!menu) return;
       for (QAction* action : menu->actions()) {
         if (action->text() == "&Copy") {
           seen = true;
-          QVERIFY(!action->isEnabled());
+          enabled = action->isEnabled();
         }
       }
       menu->close();
@@ -325,6 +325,7 @@ class ClipboardTest : public FormTest {
                             f.ReadOut->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(f.ReadOut, &event);
     QVERIFY(seen);
+    QVERIFY(!enabled);
   }
 
   // The display's menu pastes, and copies the whole display while nothing
