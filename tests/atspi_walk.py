@@ -283,12 +283,24 @@ def main():
     if window is None:
         print(f"FAIL no frame named {TITLE!r} on the accessibility bus")
         return 1
-    nodes = list(descendants(window))
-    buttons = {n.name: n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+    # The tree as a screen reader first finds it. While the window is still
+    # settling (a slow sanitizer build under load), an object listed a
+    # moment ago may be gone when asked for its role: walk again, as a
+    # screen reader does.
+    for attempt in range(10):
+        try:
+            nodes = list(descendants(window))
+            roles = [n.getRole() for n in nodes]
+            break
+        except GLib.GError:
+            if attempt == 9:
+                raise
+            time.sleep(0.5)
+    buttons = {n.name: n for n, role in zip(nodes, roles) if role == pyatspi.ROLE_PUSH_BUTTON}
     for caption, name in KEYS.items():
         check(f"button for {caption!r}", name in buttons, True)
     check("the pane key", "Hide tape" in buttons, True)
-    texts = {n.name: n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT}
+    texts = {n.name: n for n, role in zip(nodes, roles) if role == pyatspi.ROLE_TEXT}
     check("a text named Display", "Display" in texts, True)
     check("a text named Tape", "Tape" in texts, True)
     if failures:
