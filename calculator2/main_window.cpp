@@ -187,8 +187,12 @@ TForm1::TForm1(char separator, QWidget* parent)
   CreateControls();
   SetSeparator(separator);
   move(201, 156);
-  // At the start size, which also keeps the window on a small screen.
-  SetZoom(StartZoom());
+  // At the start size, and on the screen however small it is.
+  if (const double start = StartZoom(); start != 1.0) {
+    SetZoom(start);
+  } else {
+    ApplyWindowSize();
+  }
   FormCreate();
 }
 

@@ -21,15 +21,22 @@ def read():
     return (display.getText(0, -1), tape.getText(0, -1))
 
 
-def main():
+def settled(quiet=5, tries=600):
+    """The display and the tape once `quiet` tenths of a second have passed
+    without a change (None if the window never came)."""
     last, same = None, 0
-    for _ in range(600):
+    for _ in range(tries):
         now = read()
         same = same + 1 if now == last and now is not None else 0
         last = now
-        if same == 5:  # half a second without a change
+        if same == quiet:
             break
         time.sleep(0.1)
+    return last
+
+
+def main():
+    last = settled()
     if last is None:
         print("the window was not found", file=sys.stderr)
         return 1

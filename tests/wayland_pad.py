@@ -4,7 +4,6 @@ it), the window read back over AT-SPI, each row compared with tobrin-keys
 pressing the keys the pad's keys should press. Num Lock starts off.
 Usage: wayland_pad.py PATH/TO/tobrin-keys (TOBRIN_TITLE: the window's title)"""
 
-import os
 import subprocess
 import sys
 import time
@@ -49,19 +48,6 @@ class Keyboard:
                           GLib.Variant("(ub)", (code, down)))
 
 
-def settled():
-    """The window's display and tape once they stop changing."""
-    last, same = None, 0
-    for _ in range(100):
-        now = atspi_read.read()
-        same = same + 1 if now == last and now is not None else 0
-        last = now
-        if same == 3:
-            break
-        time.sleep(0.1)
-    return last
-
-
 def main():
     tobrin_keys = sys.argv[1]
     if atspi_read.atspi_tree.find_window(atspi_read.TITLE) is None:
@@ -74,7 +60,7 @@ def main():
     for name, pad, keys in ROWS:
         codes = [NUMLOCK if k == "NumLock" else KP[k] for k in pad.split()]
         keyboard.type(ESC, *codes)
-        seen = settled()
+        seen = atspi_read.settled(quiet=3, tries=100)
         replay = subprocess.run([tobrin_keys, "--separator", ".", *keys.split()],
                                 capture_output=True, text=True, check=True).stdout.splitlines()
         display = next(l[len("display: "):] for l in replay if l.startswith("display: "))

@@ -244,12 +244,25 @@ class WindowTest : public FormTest {
     QCOMPARE(f.Zoom(), 1.0);
     Type(f, Qt::Key_Minus, Qt::ControlModifier);  // no smaller than today's size
     QCOMPARE(f.Zoom(), 1.0);
+    // At the screen's corner: each step that fits the screen stays whole on
+    // it; beyond that (4x is wider than the test's screen) its left and top
+    // stay on it.
     f.move(room.right() - f.frameGeometry().width(), room.bottom() - f.frameGeometry().height());
-    for (int i = 0; i < 10; ++i) Type(f, Qt::Key_Plus, Qt::ControlModifier);
+    for (int i = 0; i < 10; ++i) {
+      Type(f, Qt::Key_Plus, Qt::ControlModifier);
+      const QRect frame = f.frameGeometry();
+      const QString where = QString("%1x: %2,%3 %4x%5")
+                                .arg(f.Zoom())
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height());
+      if (frame.width() <= room.width() && frame.height() <= room.height()) {
+        QVERIFY2(room.contains(frame), qPrintable(where));
+      }
+      QVERIFY2(frame.left() >= room.left() && frame.top() >= room.top(), qPrintable(where));
+    }
     QCOMPARE(f.Zoom(), 4.0);
-    QVERIFY2(room.contains(f.frameGeometry()) || f.frameGeometry().width() > room.width(),
-             qPrintable(QString("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())));
-    QVERIFY(f.frameGeometry().left() >= room.left() && f.frameGeometry().top() >= room.top());
     // A box grows with the window.
     {
       BoxCloser closer;
