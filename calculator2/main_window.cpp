@@ -6,11 +6,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,7 +128,6 @@ const QColor kTapeText(0x00, 0x00, 0x00);
 bool IsDarkPalette(const QPalette& palette) {
   return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
 }
-const char* const kAppId = "org.tobrin.Tobrin";
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -156,9 +157,22 @@ QAccessibleInterface* FormAccessible(const QString& className, QObject* object) 
   return nullptr;
 }
 
-// The installed theme's icon, or the one built in.
+// The icon built in, at each size it was drawn in (calculator2/CMakeLists.txt).
+// Each PNG is read as PNG, named, so that Qt neither asks every image
+// plugin what the file is nor looks in the icon theme: the panel shows the
+// same picture, the one the package installs in the theme.
 QIcon AppIcon() {
-  return QIcon::fromTheme(kAppId, QIcon(QStringLiteral(":/icons/org.tobrin.Tobrin.svg")));
+  QIcon icon;
+  QDirIterator pngs(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files);
+  while (pngs.hasNext()) {
+    QImageReader reader(pngs.next(), "png");
+    // Else Qt loads every image plugin to ask whether it reads PNG better.
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/org.tobrin.Tobrin.svg"));
+  return icon;
 }
 
 }  // namespace
@@ -173,6 +187,8 @@ TForm1::TForm1(char separator, QWidget* parent)
   (void)factoryInstalled;
   setObjectName("Form1");
   setWindowTitle(kTitle);
+  // Before the window is shown, so that a panel never shows it without.
+  setWindowIcon(AppIcon());
   // A fixed tool-sized window with a close box only, above ordinary windows
   // also while inactive, and with its own taskbar entry (so not Qt::Tool).
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -183,6 +199,7 @@ TForm1::TForm1(char separator, QWidget* parent)
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setFamilies({"Liberation Sans", "Arial", "Helvetica", font.family()});
   font.setPixelSize(kFontPixels);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferDefault | QFont::NoFontMerging));
   setFont(font);
   CreateControls();
   SetSeparator(separator);
@@ -376,17 +393,6 @@ void TForm1::SetSeparator(char separator) {
   };
   nameConstant(ButtonPI, &Calculator::ButtonPIClick, Calculator::PiText(separator));
   nameConstant(ButtonE, &Calculator::ButtonEClick, Calculator::EText(separator));
-}
-
-void TForm1::paintEvent(QPaintEvent* event) {
-  QWidget::paintEvent(event);
-  // The icon needs the SVG library, its icon-engine plugin and the icon
-  // theme's index: about 5 ms that the window need not wait for. It comes
-  // once the window has been drawn.
-  if (!iconRequested_) {
-    iconRequested_ = true;
-    QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
-  }
 }
 
 void TForm1::ButtonPaneClick() {

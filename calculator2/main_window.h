@@ -159,7 +159,6 @@ class TForm1 : public QWidget, public Host {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Runs one key operation, clicked or typed; a fault is shown in a box.
@@ -211,7 +210,6 @@ class TForm1 : public QWidget, public Host {
   bool erasing_ = false;                // Backspace is running
   double zoom_ = 1.0;
   std::vector<QPushButton*> rowButtons_;  // the keys, in Layout()'s order
-  bool iconRequested_ = false;
 };
 
 }  // namespace tobrin

@@ -93,10 +93,16 @@ class WindowTest : public FormTest {
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(f.windowType(), Qt::Window);  // not Qt::Tool: it keeps a taskbar entry
     QCOMPARE(f.font().pixelSize(), 11);
-    // The application's icon, also where no icon theme has it (this test).
-    // The icon comes just after the window is first drawn.
-    QTRY_VERIFY(!f.windowIcon().pixmap(16, 16).isNull());
-    QVERIFY(!f.windowIcon().pixmap(32, 32).isNull());
+    // The application's icon, built in, at each size a panel or a task
+    // switcher asks for, there before the window is first shown.
+    const QList<QSize> drawn = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    QCOMPARE(f.windowIcon().availableSizes(), drawn);
+    for (const QSize& size : drawn) {
+      const QImage image = f.windowIcon().pixmap(size).toImage();
+      QCOMPARE(image.size(), size);
+      // Drawn, not blank: the centre is the badge's opaque colour.
+      QCOMPARE(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255);
+    }
     // Start-up settings survive the creation of the application and window.
     QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
   }
