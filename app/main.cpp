@@ -47,6 +47,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
 
+  // A calculator takes keys, not composed text. With no input method asked
+  // for, Qt would still load its compose one and parse the compose table at
+  // the first key (some 17 million instructions, 3 ms): the first key then
+  // waited for it. A dead key is then no key, not the start of a "²" that
+  // the calculator would not take either.
+  if (qEnvironmentVariableIsEmpty("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
+
   // Long enough for a loaded machine or an emulator, short enough that a
   // user who started it waits seconds, not forever.
   tobrin::StartUpWatch watch(15);

@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("Tobrin"));
+  // Editable, so that a key repaints it (bench/key_latency.sh); without a
+  // blinking cursor, whose drawing would read as a key's.
+  QApplication::setCursorFlashTime(0);
   auto* display = new QLineEdit(&window);
-  display->setReadOnly(true);
   display->setGeometry(4, 4, 107, 21);
   for (const Key& key : kKeys) {
     auto* button = new QPushButton(QString::fromLatin1(key.caption), &window);

@@ -14,6 +14,8 @@ bench/startup.sh and bench/startup_cost.sh start.
       objects mapped and files opened until idle. One run each. With
       STARTUP_PROBE_KEEP=DIR, callgrind's two parts are kept there
       (PROGRAM.1 to the map, PROGRAM.2 from the map to idle).
+  startup_probe.py idle PID
+      Returns once PID has used no CPU for 200 ms.
 """
 
 import os
@@ -75,11 +77,13 @@ def shared_objects(pid):
     return len(objects)
 
 
-def wait_map(proc, title, limit_s):
+def wait_map(proc, title, limit_s, log=None):
     deadline = time.monotonic() + limit_s
     while time.monotonic() < deadline:
         if proc.poll() is not None:
-            sys.exit(f"{proc.args[0]} ended before its window appeared")
+            # What the program said, without valgrind's own lines.
+            said = "".join(l for l in open(log) if not l.startswith("==")) if log else ""
+            sys.exit(f"{proc.args[0]} ended before its window appeared\n{said}")
         if visible(title):
             return time.monotonic()
         time.sleep(POLL_S)
@@ -180,11 +184,12 @@ def instructions(program, title, scratch):
     """Instructions to the map and to idle, counted by callgrind."""
     out = os.path.join(scratch, "callgrind.%p")
     argv = command(program, title)
+    log = open(os.path.join(scratch, "valgrind.log"), "w")
     proc = subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
                              "--trace-children=no"] + argv,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=log)
     try:
-        wait_map(proc, title, 300)
+        wait_map(proc, title, 300, log.name)
         control(proc.pid, "map", scratch, 1)
         # Under valgrind everything is some 50 times slower: a second of
         # quiet stands for the 200 ms.
@@ -261,6 +266,9 @@ def cost_mode(tobrin, floor, title):
 
 
 def main():
+    if sys.argv[1] == "idle":  # idle PID: returns once PID has been quiet for 200 ms
+        wait_idle(int(sys.argv[2]), QUIET_S, POLL_S, QUIET_CPU_NS)
+        return
     mode, tobrin, floor, title = sys.argv[1:5]
     if mode == "time":
         time_mode(tobrin, floor, title, int(sys.argv[5]))

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev libqt6svg6 libglib2.0-dev gsettings-desktop-schemas
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  xvfb xauth xdotool xclip x11-xkb-utils xkb-data
+  xvfb xauth xdotool xclip x11-xkb-utils xkb-data libxcb-damage0-dev libxcb-xtest0-dev
   mutter qt6-wayland poppler-utils
   fonts-dejavu-core fonts-liberation2 locales python3
   clang libclang-rt-14-dev

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# From a key at the X server to the window's repaint (bench/key_latency.cpp
+# waits for the server's DAMAGE report), under Xvfb with a session bus, for
+# the calculator beside the floor (bench/empty_window.cpp, whose display
+# takes the key as text): the first key after a start, a digit, "=" on a
+# short tape and on a 100,000-line one. Medians and each program's
+# slowest, in milliseconds; a frame is 16.7 ms. The floor has no tape: its
+# line edit stops taking "=" long before 100,000.
+# Usage: bench/key_latency.sh [PATH/TO/tobrin] [RUNS]
+set -euo pipefail
+tobrin=${1:-build/release/app/tobrin}
+runs=${2:-9}
+bench=$(dirname "$tobrin")/../bench
+floor=$bench/tobrin_empty_window
+probe=$bench/tobrin_key_latency
+for program in "$floor" "$probe"; do
+  [ -x "$program" ] || { echo "no $program (build with TOBRIN_BENCH=ON)" >&2; exit 1; }
+done
+
+here=$(dirname "$0")
+. "$here/../tests/xvfb.sh"
+version=$("$tobrin" --version | awk '{print $2}')
+title="Tobrin v$version"
+start_xvfb
+bus=$(mktemp "${TMPDIR:-/tmp}/tobrin-bus.XXXXXX")
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$bus.address" 4>"$bus.pid"
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$(cat "$bus.pid")" 2>/dev/null; rm -f "$bus" "$bus.address" "$bus.pid"; stop_xvfb' EXIT
+export DBUS_SESSION_BUS_ADDRESS
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus.address")
+export QT_QPA_PLATFORM=xcb
+
+start() {  # program
+  if [ "$1" = "$floor" ]; then "$1" "$title" >/dev/null 2>&1 & else "$1" >/dev/null 2>&1 & fi
+  pid=$!
+}
+stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
+median() { sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]}'; }
+slowest() { sort -n | tail -1; }
+report() {  # label, times (one a line)
+  printf '%s | %s | %s\n' "$1" "$(median <<<"$2")" "$(slowest <<<"$2")"
+}
+
+echo "key | median (ms) | slowest (ms)"
+echo "--- | --- | ---"
+for program in "$tobrin" "$floor"; do
+  name=Tobrin; [ "$program" = "$floor" ] && name="the Qt floor"
+  first=""
+  for _ in $(seq "$runs"); do
+    start "$program"
+    first+="$("$probe" "$title" 5 1)"$'\n'
+    stop
+  done
+  report "$name, the first key after a start" "$first"
+  start "$program"
+  report "$name, a digit" "$("$probe" "$title" 5 $((runs + 1)) | tail -n +2)"
+  stop
+  start "$program"
+  "$probe" "$title" 1 1 >/dev/null
+  xdotool type --delay 20 "+1"
+  report "$name, = on a short tape" "$("$probe" "$title" = "$runs")"
+  if [ "$program" = "$tobrin" ]; then
+    "$probe" "$title" = 0 100000
+    python3 "$here/startup_probe.py" idle "$pid"
+    report "$name, = on a 100,000-line tape" "$("$probe" "$title" = "$runs")"
+  fi
+  stop
+done
