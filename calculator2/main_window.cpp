@@ -201,7 +201,15 @@ TForm1::TForm1(char separator, QWidget* parent)
   font.setPixelSize(kFontPixels);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferDefault | QFont::NoFontMerging));
   setFont(font);
+  // While the controls are made, the application's font is the window's:
+  // Qt lays each line edit out once in the application's font before it
+  // takes its own, and the desktop's face would be loaded for nothing (some
+  // 3 million instructions of font matching). Menus and boxes, made later,
+  // have the desktop's font as before.
+  const QFont desktopFont = QApplication::font();
+  QApplication::setFont(font);
   CreateControls();
+  QApplication::setFont(desktopFont);
   SetSeparator(separator);
   move(201, 156);
   // At the start size, and on the screen however small it is.
@@ -734,6 +742,11 @@ void TForm1::ShowTapeColours() {
 void TForm1::changeEvent(QEvent* event) {
   // A theme switched while the window is open (a desktop's dark mode).
   if (event->type() == QEvent::PaletteChange && Memo1) ShowTapeColours();
+  // Qt follows the desktop's font only while the application has set none,
+  // and the start set one back (above): the menus and boxes follow it here.
+  if (event->type() == QEvent::ThemeChange) {
+    QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  }
   // The tape keeps the separator its lines were written with.
   if (event->type() == QEvent::LocaleChange && ButtonDecimal) {
     SetSeparator(separatorSource_());

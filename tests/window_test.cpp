@@ -3,6 +3,7 @@
 
 #include <QScrollBar>
 #include <QSet>
+#include <QFontDatabase>
 #include <QTest>
 
 #include <algorithm>
@@ -105,6 +106,21 @@ class WindowTest : public FormTest {
     }
     // Start-up settings survive the creation of the application and window.
     QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
+  }
+
+  // The window's font is its own; menus and boxes have the desktop's, also
+  // after the start lent the window's to the application, and again after
+  // the desktop's theme changes.
+  void menusKeepTheDesktopsFont() {
+    TForm1& f = *form_;
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QCOMPARE(QApplication::font(), desktop);
+    QApplication::setFont(QFont("Serif", 30));  // what a change of theme leaves stale
+    QEvent theme(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(&f, &theme);
+    QCOMPARE(QApplication::font(), desktop);
+    QCOMPARE(f.ButtonEquals->font().pixelSize(), 16);
+    QCOMPARE(f.ReadOut->font().family(), f.font().family());
   }
 
   void controls_data() {
