@@ -7,12 +7,12 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QResource>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
@@ -157,19 +158,23 @@ QAccessibleInterface* FormAccessible(const QString& className, QObject* object) 
   return nullptr;
 }
 
-// The icon built in, at each size it was drawn in (calculator2/CMakeLists.txt).
-// Each PNG is read as PNG, named, so that Qt neither asks every image
-// plugin what the file is nor looks in the icon theme: the panel shows the
-// same picture, the one the package installs in the theme.
+// The icon built in, at each size it was drawn in (calculator2/CMakeLists.txt),
+// as its pixels ("16.rgba": 16 by 16, RGBA): nothing to decode, and no icon
+// theme or image plugin asked. The panel shows the same picture, the one the
+// package installs in the theme.
 QIcon AppIcon() {
   QIcon icon;
-  QDirIterator pngs(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files);
-  while (pngs.hasNext()) {
-    QImageReader reader(pngs.next(), "png");
-    // Else Qt loads every image plugin to ask whether it reads PNG better.
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  // Not by a name filter: a filter is a regular expression, and compiling
+  // one maps half a megabyte of PCRE2 into memory.
+  QDirIterator files(QStringLiteral(":/icons"), QDir::Files);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    if (!path.endsWith(QLatin1String(".rgba"))) continue;
+    const int size = QFileInfo(path).baseName().toInt();
+    const QResource pixels(path);
+    if (size <= 0 || pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() != qint64{size} * size * 4) continue;
+    const QImage image(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888);
+    icon.addPixmap(QPixmap::fromImage(image));
   }
   if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/org.tobrin.Tobrin.svg"));
   return icon;

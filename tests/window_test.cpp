@@ -103,6 +103,12 @@ class WindowTest : public FormTest {
       QCOMPARE(image.size(), size);
       // Drawn, not blank: the centre is the badge's opaque colour.
       QCOMPARE(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255);
+#ifdef TOBRIN_ICON_PNG_DIR
+      // Pixel for pixel the PNG the icon theme gets, as Qt decodes it and
+      // makes a pixmap of it.
+      const QImage png(QString(TOBRIN_ICON_PNG_DIR "/%1.png").arg(size.width()));
+      QCOMPARE(image, QPixmap::fromImage(png).toImage());
+#endif
     }
     // Start-up settings survive the creation of the application and window.
     QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
