@@ -42,6 +42,7 @@
 #include "calculator2/clipboard_reader.h"
 #include "calculator2/key_button.h"
 #include "calculator2/key_names.h"
+#include "calculator2/latin1.h"
 #include "calculator2/tape_printer.h"
 #include "calculator2/text_accessible.h"
 #include "core/faults.h"
@@ -128,10 +129,6 @@ const QColor kTapeText(0x00, 0x00, 0x00);
 // glare to a user who chose dark to avoid it.
 bool IsDarkPalette(const QPalette& palette) {
   return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
-}
-
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // What a key's tooltip and accessible description say: its name and the
@@ -322,6 +319,7 @@ void TForm1::CreateControls() {
       Memo1->setFocusPolicy(Qt::StrongFocus);
       ShowTapeColours();
       connect(Memo1, &TapeView::contextMenuOpening, this, [this](QMenu* menu) {
+        SayWhenOpened(*menu, Memo1->accessibleName());
         OfferUndoClear(*menu);
         menu->addSeparator();
         QAction* save = menu->addAction(tr("&Save tape..."), this, &TForm1::SaveTape);
@@ -636,10 +634,8 @@ void TForm1::ShowDisplayMenu(const QPoint& at) {
   // Paste. Without a parent, as the tape's, so that a screen reader hears
   // its entries as the keys reach them.
   QMenu menu;
-  QAction* copy = menu.addAction(tr("&Copy"), this, [this] {
-    const QString text = ReadOut->hasSelectedText() ? ReadOut->selectedText() : ReadOut->text();
-    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
-  });
+  SayWhenOpened(menu, ReadOut->accessibleName());
+  QAction* copy = menu.addAction(tr("&Copy"), this, &TForm1::CopyToClipboard);
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(!ReadOut->text().isEmpty());
   // Always offered: asking the clipboard whether it holds text would wait
@@ -661,6 +657,14 @@ void TForm1::OpenMenuFromKeyboard(QWidget& control) {
   if (&control == ReadOut) at = ReadOut->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
   QContextMenuEvent event(QContextMenuEvent::Keyboard, at, control.mapToGlobal(at));
   QApplication::sendEvent(&control, &event);
+}
+
+void TForm1::SayWhenOpened(QMenu& menu, const QString& owner) {
+  // Qt lists no popup among the application's windows, so a screen reader
+  // finds no menu around the item it is told has the focus: it said "Copy"
+  // and never "menu". Said before the item, which does not cut it short.
+  menu.setAccessibleName(owner);
+  connect(&menu, &QMenu::aboutToShow, this, [this, owner] { Announce(tr("%1 menu").arg(owner)); });
 }
 
 void TForm1::OfferZoom(QMenu& menu) {
@@ -745,6 +749,13 @@ void TForm1::ShowTapeColours() {
 }
 
 void TForm1::changeEvent(QEvent* event) {
+  // The display's value said once at the start, after the window and the
+  // focus: a screen reader reads an empty line edit as nothing at all.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !startSaid_) {
+    startSaid_ = true;
+    // Once Qt has told the focus that comes with the activation.
+    QTimer::singleShot(0, this, [this] { AnnounceDisplay(); });
+  }
   // A theme switched while the window is open (a desktop's dark mode).
   if (event->type() == QEvent::PaletteChange && Memo1) ShowTapeColours();
   // Qt follows the desktop's font only while the application has set none,

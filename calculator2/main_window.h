@@ -183,6 +183,8 @@ class TForm1 : public QWidget, public Host {
   void OfferUndoClear(QMenu& menu);
   // Adds Zoom in, Zoom out and Normal size to a menu.
   void OfferZoom(QMenu& menu);
+  // A context menu says whose it is as it opens ("Tape menu").
+  void SayWhenOpened(QMenu& menu, const QString& owner);
   // Moves a box that is about to open off the window, the display in view.
   void PlaceBesideWindow(QWidget& box) const;
   // A modal box captioned with the title, for a fault or a refused paste;
@@ -209,6 +211,7 @@ class TForm1 : public QWidget, public Host {
   AccessibleFrames* frames_ = nullptr;  // what a screen reader hears, a frame at a time
   bool erasing_ = false;                // Backspace is running
   double zoom_ = 1.0;
+  bool startSaid_ = false;  // the display's value said at the first activation
   std::vector<QPushButton*> rowButtons_;  // the keys, in Layout()'s order
 };
 

@@ -7,16 +7,9 @@
 
 #include <algorithm>
 
+#include "calculator2/latin1.h"
+
 namespace tobrin {
-
-namespace {
-
-QString LineText(const Tape& tape, std::size_t index) {
-  const std::string_view line = tape.Line(index);
-  return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-}
-
-}  // namespace
 
 QString PaintTape(const Tape& tape, QFont font, QPrinter& printer) {
   // A size in points: the screen's pixel size would be a speck at 1200 dpi.
@@ -41,7 +34,7 @@ QString PaintTape(const Tape& tape, QFont font, QPrinter& printer) {
   bool paged = true;
   int top = 0;
   for (std::size_t i = 0; i < tape.LineCount(); ++i) {
-    const QString text = LineText(tape, i);
+    const QString text = Latin1(tape.Line(i));
     const int height = std::min(body.height(), metrics.boundingRect(body, kFlags, text).height());
     if (top > 0 && top + height > body.height()) {
       footer();

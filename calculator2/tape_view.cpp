@@ -1,7 +1,6 @@
 #include "calculator2/tape_view.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calculator2/text_accessible.h"
+#include "calculator2/latin1.h"
+#include "calculator2/tape_accessible.h"
 #include "core/number_text.h"
 
 namespace tobrin {
@@ -33,121 +33,14 @@ constexpr int kMargin = 4;
 // Continuation rows of a wrapped line start this many digits in.
 constexpr int kHangingIndentDigits = 2;
 
-QString Latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// AT-SPI counts in int: a tape past 2^31 characters is read up to there.
-int AccessibleOffset(std::uint64_t offset) {
-  return static_cast<int>(std::min<std::uint64_t>(offset, INT_MAX));
-}
-
 // Text events carry the text itself: past this size (about 50,000 lines)
 // a clear or its undo is announced without it, as a new caret position.
 constexpr std::uint64_t kLongestAnnouncedText = 1 << 20;
 
-// What a screen reader reads of the tape, with the offsets of Tape's text.
-// Geometry is asked of the rows on screen only: an offset off screen has no
-// rectangle, and a point off the view no offset.
-class TapeAccessible : public TextAccessible {
- public:
-  explicit TapeAccessible(TapeView* view) : TextAccessible(view, QAccessible::EditableText) {}
-
-  QAccessible::State state() const override {
-    QAccessible::State state = TextAccessible::state();
-    state.multiLine = true;
-    return state;
-  }
-  QString text(QAccessible::Text kind) const override {
-    // The value of a text control is its text; the name is set on the view.
-    if (kind == QAccessible::Value) return {};
-    return QAccessibleWidget::text(kind);
-  }
-
-  // QAccessibleTextInterface
-  void selection(int index, int* start, int* end) const override {
-    *start = *end = 0;
-    if (index == 0 && selectionCount() == 1) {
-      *start = Clamp(View()->SelectionStart());
-      *end = Clamp(View()->SelectionEnd());
-    }
-  }
-  int selectionCount() const override {
-    return View()->SelectionStart() < View()->SelectionEnd() ? 1 : 0;
-  }
-  void addSelection(int start, int end) override { setSelection(0, start, end); }
-  void removeSelection(int) override {
-    View()->SetSelection(View()->CursorPosition(), View()->CursorPosition());
-  }
-  void setSelection(int, int start, int end) override {
-    View()->SetSelection(static_cast<std::uint64_t>(std::max(start, 0)),
-                         static_cast<std::uint64_t>(std::max(end, 0)));
-  }
-  int cursorPosition() const override { return Clamp(View()->CursorPosition()); }
-  void setCursorPosition(int position) override {
-    const auto at = static_cast<std::uint64_t>(std::max(position, 0));
-    View()->SetSelection(at, at);
-  }
-  QString text(int start, int end) const override {
-    if (end < 0) end = characterCount();
-    return Latin1(Tape().Text(static_cast<std::uint64_t>(std::max(start, 0)),
-                              static_cast<std::uint64_t>(std::max(end, 0))));
-  }
-  int characterCount() const override { return Clamp(Tape().Size()); }
-  QRect characterRect(int offset) const override {
-    if (offset < 0 || offset >= characterCount()) return {};
-    const QPoint at = View()->PointAt(static_cast<std::uint64_t>(offset));
-    if (at.isNull()) return {};
-    const int height = View()->fontMetrics().height();
-    const QPoint corner = View()->viewport()->mapToGlobal(at - QPoint(2, height / 2));
-    return {corner, QSize(View()->fontMetrics().averageCharWidth(), height)};
-  }
-  int offsetAtPoint(const QPoint& point) const override {
-    const QPoint at = View()->viewport()->mapFromGlobal(point);
-    if (!View()->viewport()->rect().contains(at)) return -1;
-    return Clamp(View()->PositionAt(at));
-  }
-  void scrollToSubstring(int start, int) override {
-    View()->EnsureVisible(static_cast<std::uint64_t>(std::max(start, 0)));
-  }
-
- protected:
-  Line LineAt(int offset) const override {
-    const std::size_t index = Tape().LineAt(static_cast<std::uint64_t>(offset));
-    if (Tape().LineCount() == 0) return {};
-    return {Clamp(Tape().LineStart(index)), Latin1(Tape().Line(index))};
-  }
-  Shown ShownRange() const override {
-    if (Tape().LineCount() == 0) return {};
-    const QRect rows = View()->viewport()->rect();
-    // To the end of the line that holds the last position on screen.
-    const Line last = LineAt(Clamp(View()->PositionAt(rows.bottomRight())));
-    return {Clamp(View()->PositionAt(rows.topLeft())),
-            static_cast<int>(std::min<qint64>(qint64{last.start} + last.text.size(),
-                                              std::numeric_limits<int>::max()))};
-  }
-
- private:
-  TapeView* View() const { return static_cast<TapeView*>(widget()); }
-  const tobrin::Tape& Tape() const { return View()->tape(); }
-  static int Clamp(std::uint64_t offset) { return AccessibleOffset(offset); }
-};
-
-QAccessibleInterface* TapeAccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String(TapeView::staticMetaObject.className()) && object->isWidgetType()) {
-    return new TapeAccessible(static_cast<TapeView*>(object));
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 TapeView::TapeView(QWidget* parent) : QAbstractScrollArea(parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(TapeAccessibleFactory);
-    return true;
-  }();
-  (void)factoryInstalled;
+  InstallTapeAccessible();
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setCursor(Qt::IBeamCursor);
@@ -167,6 +60,7 @@ void TapeView::AppendLine(std::string_view line) {
                                      (first ? QString() : QStringLiteral("\n")) + Latin1(line));
     QAccessible::updateAccessibility(&event);
   }
+  TellTapePlace(*this);
 }
 
 void TapeView::Clear() {
@@ -183,6 +77,7 @@ void TapeView::Clear() {
       QAccessible::updateAccessibility(&event);
     }
   }
+  TellTapePlace(*this);
 }
 
 void TapeView::Restore() {
@@ -193,6 +88,7 @@ void TapeView::Restore() {
     QAccessibleTextInsertEvent event(this, 0, Latin1(tape_.Text()));
     QAccessible::updateAccessibility(&event);
   }
+  TellTapePlace(*this);
 }
 
 void TapeView::ShowFromStart() {
@@ -406,6 +302,7 @@ void TapeView::SetSelection(std::uint64_t anchor, std::uint64_t position) {
     QAccessibleTextCursorEvent event(this, AccessibleOffset(position_));
     QAccessible::updateAccessibility(&event);
   }
+  TellTapePlace(*this);
 }
 
 void TapeView::MoveCursor(std::uint64_t position, bool extend) {
@@ -706,6 +603,8 @@ void TapeView::contextMenuEvent(QContextMenuEvent* event) {
 
 void TapeView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  // Before Qt tells the focus, so that the label read then is today's.
+  TellTapePlace(*this);
   // The first visit by the keyboard lands on the newest line, the one a
   // user comes for, not on the oldest.
   const bool byKeyboard =

@@ -3,8 +3,9 @@
 # Orca runs beside the program under Xvfb with a private D-Bus session and
 # its debug log, which records every phrase sent to speech and every line
 # sent to braille (no synthesizer or braille display is needed). For each
-# step below it prints the keys typed, what Orca said and what it brailled. A check by ear, for a change to what screen readers are told; the
-# AT-SPI facts it rests on are tested by tests/e2e_accessibility.sh.
+# step below it prints the keys typed, what Orca said and what it brailled.
+# A check by ear, for a change to what screen readers are told; the AT-SPI
+# facts it rests on are tested by tests/e2e_accessibility.sh.
 # Usage: scripts/orca_check.sh [LOCALE, default fr_FR.UTF-8] [build directory]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,9 +28,11 @@ trap 'stop_xvfb; [ -n "${TOBRIN_KEEP:-}" ] || rm -rf "$work"' EXIT
 start_xvfb
 
 # Each step: a name, then xdotool key names, where "click:display" and
-# "click:tape" click that control first. Steps run in order in one window,
-# as one user's session.
+# "click:tape" click that control first, and "start" starts the program
+# (Orca is running already, as it is for a user). Steps run in order in one
+# window, as one user's session.
 steps=(
+  "start the calculator|start"
   "type 2270,5|2 2 7 0 comma 5"
   "Tab to a key, Shift+Tab back to the display|Tab shift+Tab"
   "+ 1,25 Enter while the display has the focus|plus 1 comma 2 5 Return"
@@ -41,6 +44,7 @@ steps=(
   "* 2 Enter while a key has the focus|asterisk 2 Return"
   "Backspace|BackSpace"
   "a click on the display, Shift+F10, Down, Escape|click:display shift+F10 Down Escape"
+  "Ctrl+C on the display|ctrl+c"
   "Delete (ce)|Delete"
   "type 125, Backspace, Backspace|1 2 5 BackSpace BackSpace"
   "a click on the tape's first line|click:tape"
@@ -48,6 +52,8 @@ steps=(
   "Up|Up"
   "Shift+Down|shift+Down"
   "Shift+F10, Down, Escape in the tape|shift+F10 Down Escape"
+  "Ctrl+End, then Orca's where am I (pad Enter)|ctrl+End KP_Enter"
+  "Ctrl+Home, then where am I|ctrl+Home KP_Enter"
   "Escape (c), Ctrl+Z|Escape ctrl+z"
   "Ctrl+H (hide the tape), Tab through every control|ctrl+h Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"
 )
@@ -63,19 +69,22 @@ dbus-run-session -- bash -c '
       org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.05
   done
-  LOCPATH=$LOCPATH_DIR LC_ALL=$LOCALE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
-    "$TOBRIN" 2>/dev/null &
-  app=$!
-  window=$(timeout 20 xdotool search --sync --name "^Tobrin v" | head -n 1)
   LOCPATH=$LOCPATH_DIR LC_ALL=$LOCALE orca -u "$HOME/orca" --debug-file="$WORK/orca.log" \
     >/dev/null 2>&1 &
   orca=$!
-  sleep 5  # Orca finds the desktop and the program
-  xdotool windowfocus --sync "$window"
-  sleep 1
+  sleep 5  # Orca finds the desktop
+  app=""
   while IFS="|" read -r name keys; do
     date +%H:%M:%S.%N >>"$WORK/times"
     case $keys in
+      start)
+        LOCPATH=$LOCPATH_DIR LC_ALL=$LOCALE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
+          "$TOBRIN" 2>/dev/null &
+        app=$!
+        window=$(timeout 20 xdotool search --sync --name "^Tobrin v" | head -n 1)
+        xdotool windowfocus --sync "$window"
+        sleep 3
+        continue ;;
       click:display*) xdotool mousemove --window "$window" 50 14 click 1; keys=${keys#click:display} ;;
       click:tape*) xdotool mousemove --window "$window" 160 10 click 1; keys=${keys#click:tape} ;;
     esac

@@ -97,6 +97,40 @@ class AccessibleTest : public FormTest {
     }
   }
 
+  // The tape is labelled with the caret's line and the count, which Orca
+  // reads for "where am I" and on focus; an empty tape only by its name.
+  void tapeLabelSaysTheLineAndTheCount() {
+    TForm1& f = *form_;
+    QAccessibleInterface* tape = QAccessible::queryAccessibleInterface(f.Memo1);
+    QVERIFY(tape->relations(QAccessible::Label).isEmpty());
+    for (const QString& line : kTape) f.AppendTapeLine(line.toStdString());
+    const auto label = [&] {
+      const auto relations = tape->relations(QAccessible::Label);
+      return relations.size() == 1 && relations[0].second == QAccessible::Label
+                 ? relations[0].first->text(QAccessible::Name)
+                 : QString("(%1 labels)").arg(relations.size());
+    };
+    const struct {
+      std::uint64_t caret;
+      const char* said;
+    } rows[] = {
+        {0, "Tape, line 1 of 3"},
+        {6, "Tape, line 1 of 3"},   // the first line's end
+        {7, "Tape, line 2 of 3"},   // the second line's start
+        {f.Memo1->tape().Size(), "Tape, line 3 of 3"},
+    };
+    for (const auto& row : rows) {
+      f.Memo1->SetSelection(row.caret, row.caret);
+      QCOMPARE(label(), QString(row.said));
+    }
+    // The label is nothing on screen, and names the tape back.
+    QAccessibleInterface* place = tape->relations(QAccessible::Label)[0].first;
+    QVERIFY(place->rect().isEmpty());
+    QVERIFY(place->state().invisible);
+    const auto back = place->relations(QAccessible::Labelled);
+    QVERIFY(back.size() == 1 && back[0].first == tape);
+  }
+
   // Where the tape answers otherwise than Qt's editor, and why.
   void tapeAnswersWhereQtsEditorErrs_data() {
     QTest::addColumn<int>("ask");

@@ -123,6 +123,32 @@ def tape_events(tape, buttons):
         pyatspi.Registry.deregisterEventListener(listen, kind)
 
 
+def tape_label(tape):
+    """What labels the tape, as Orca reads it in place of its name."""
+    for relation in tape.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return []
+
+
+def tape_label_follows_the_caret(tape):
+    """While the tape has the focus, its label says the caret's line and the
+    count, also through the bus's cache of names: Ctrl+Home and Ctrl+End,
+    and a line added meanwhile."""
+    click(tape)
+    pump(0.3)
+    count = tape.queryText().getText(0, -1).count("\n") + 1
+    for keys, line in ((["ctrl+Home"], 1), (["ctrl+End"], count)):
+        key(*keys)
+        pump(0.5)
+        check(f"the tape's label after {' '.join(keys)}", tape_label(tape),
+              [f"Tape, line {line} of {count}"])
+    key("equal")  # a new line, from a key typed on the tape
+    pump(0.5)
+    check("the tape's label after a new line", tape_label(tape),
+          [f"Tape, line {count} of {count + 1}"])
+
+
 def display_events(display):
     """The display changes as a text field does: a digit typed is that
     digit inserted, Backspace removes one, and a result replaces the text
@@ -260,11 +286,15 @@ def menu_from_the_keyboard(tape):
     nothing. (A menu is announced by its events: Qt lists no popup among the
     application's windows.)"""
     before = tape.queryText().getText(0, -1)
-    focused = []
+    focused, said = [], []
     def listen(event):
         if event.detail1 and event.source is not None:
             focused.append(event.source.getRole())
+    def listen_notice(event):
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            said.append(announced(event.source)[1])
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(listen_notice, "object:state-changed:showing")
     click(tape)
     pump(0.3)
     key("shift+F10")
@@ -272,6 +302,9 @@ def menu_from_the_keyboard(tape):
     key("Down")
     pump(0.5)
     check("a menu item focused after Shift+F10, Down", pyatspi.ROLE_MENU_ITEM in focused, True)
+    # A screen reader finds no menu around the item: the menu says itself.
+    check("announced as the tape's menu opened", said, [["Tape menu"]])
+    pyatspi.Registry.deregisterEventListener(listen_notice, "object:state-changed:showing")
     key("Escape")
     pump(0.3)
     pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:focused")
@@ -334,6 +367,7 @@ def main():
         tape_events(texts["Tape"], buttons)
         display_events(texts["Display"])
         menu_from_the_keyboard(texts["Tape"])
+        tape_label_follows_the_caret(texts["Tape"])
         results_are_announced(texts["Display"])
         a_burst_is_heard_in_frames(texts["Display"], texts["Tape"])
         buttons["Hide tape"].queryAction().doAction(0)

@@ -326,6 +326,10 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>&amp;Normal size</source>
         <translation>&amp;Normalgröße</translation>
     </message>
+    <message>
+        <source>%1 menu</source>
+        <translation>Menü %1</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
@@ -336,6 +340,10 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
     <message>
         <source>Select All</source>
         <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>%1, line %2 of %3</source>
+        <translation>%1, Zeile %2 von %3</translation>
     </message>
 </context>
 </TS>

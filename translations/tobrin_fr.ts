@@ -326,6 +326,10 @@ appuie sur la touche choisie.</translation>
         <source>&amp;Normal size</source>
         <translation>Taille &amp;normale</translation>
     </message>
+    <message>
+        <source>%1 menu</source>
+        <translation>Menu %1</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
@@ -336,6 +340,10 @@ appuie sur la touche choisie.</translation>
     <message>
         <source>Select All</source>
         <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>%1, line %2 of %3</source>
+        <translation>%1, ligne %2 sur %3</translation>
     </message>
 </context>
 </TS>
