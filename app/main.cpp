@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/quiet_log.h"
+#include "app/start_up_failure.h"
 #include "app/start_up_watch.h"
 #include "calculator2/desktop_region.h"
 #include "calculator2/main_window.h"

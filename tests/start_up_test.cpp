@@ -21,6 +21,7 @@
 
 #include "app/command_line.h"
 #include "app/quiet_log.h"
+#include "app/start_up_failure.h"
 #include "calculator2/key_names.h"
 #include "core/keys.h"
 #include "tests/test_environment.h"
@@ -165,6 +166,8 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
       {"-platform nosuch", 1, "",
        "tobrin: le module de plateforme Qt \"nosuch\" n\u2019est pas install\u00e9\n", nullptr,
        "LC_ALL=fr_FR.UTF-8 "},
+      {"12", 2, "", "tobrin: unexpected argument '12'\n"},
+      {"12", 2, "", "tobrin: unerwartetes Argument \u201e12\u201c\n", nullptr, "LC_ALL=de_DE.UTF-8 "},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments);

@@ -34,6 +34,10 @@ presses one.</source>
 Rechenstreifen aus und ein, Umschalt+F10 öffnet ein Menü. Tab wechselt
 zwischen den Tasten, die Leertaste drückt eine.</translation>
     </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::Faults</name>

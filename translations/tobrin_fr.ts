@@ -34,6 +34,10 @@ presses one.</source>
 la bande, Maj+F10 ouvre un menu. Tab passe d’une touche à l’autre, Espace
 appuie sur la touche choisie.</translation>
     </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argument inattendu «&#xa0;%1&#xa0;»</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::Faults</name>
