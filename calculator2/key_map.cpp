@@ -1,5 +1,10 @@
 #include "calculator2/key_map.h"
 
+#include <QKeySequence>
+
+#include <cctype>
+#include <vector>
+
 namespace tobrin {
 
 namespace {
@@ -97,42 +102,59 @@ int PadKeyOfKeysym(quint32 keysym, bool numLock) {
 
 }  // namespace
 
+namespace {
+
+// Whether a key-down gives a key's shortcut from the key table: a named key
+// ("Esc", "F9", "Del", "Enter", "Ctrl+Z") as QKeySequence writes it, the
+// named ones without a modifier whatever is held; or a character typed
+// ("@", "%", "+"), letters ("r", "p") only without Ctrl, Alt or Meta.
+// Digits and the point are not read here: they depend on the layout.
+bool GivesShortcut(const QKeyCombination& shortcut, bool character, const KeyPress& press) {
+  int key = press.key;
+  if (key == Qt::Key_Return) key = Qt::Key_Enter;  // the main keyboard's, and the pad's
+  if (key != shortcut.key()) return false;
+  const auto held = press.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (shortcut.keyboardModifiers() != Qt::NoModifier) return held == shortcut.keyboardModifiers();
+  const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+  return !(character && letter && held);
+}
+
+struct Shortcut {
+  QKeyCombination combination;
+  bool character;
+  Operation operation;
+};
+
+// The table's shortcuts, and a key's one-character caption typed (the "="
+// key, whose shortcut is Enter), read once.
+const std::vector<Shortcut>& Shortcuts() {
+  static const std::vector<Shortcut> shortcuts = [] {
+    std::vector<Shortcut> list;
+    const auto add = [&list](std::string_view text, Operation operation) {
+      if (text.empty() || text == "." || (text.size() == 1 && text[0] >= '0' && text[0] <= '9')) {
+        return;
+      }
+      const QKeySequence sequence = QKeySequence::fromString(
+          QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
+          QKeySequence::PortableText);
+      if (sequence.count() == 1) list.push_back({sequence[0], text.size() == 1, operation});
+    };
+    for (const Key& key : AllKeys()) {
+      add(key.shortcut, key.operation);
+      const bool symbol = key.caption.size() == 1 && !std::isalnum(static_cast<unsigned char>(key.caption[0]));
+      if (symbol && key.caption != key.shortcut) add(key.caption, key.operation);
+    }
+    return list;
+  }();
+  return shortcuts;
+}
+
+}  // namespace
+
 Operation OperationForKey(const KeyPress& press) {
   if (press.modifiers & Qt::KeypadModifier) return PadButton(press.key);
-  switch (press.key) {
-    case Qt::Key_Backspace:
-      return &C::Backspace;
-    case Qt::Key_Delete:
-      return &C::ButtonCEClick;
-    case Qt::Key_Escape:
-      return &C::ButtonCClick;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return &C::ButtonEqualsClick;
-    case Qt::Key_Plus:
-      return &C::ButtonAddClick;
-    case Qt::Key_Minus:
-      return &C::ButtonSubtractClick;
-    case Qt::Key_Asterisk:
-      return &C::ButtonMultiplyClick;
-    case Qt::Key_Slash:
-      return &C::ButtonDivideClick;
-    case Qt::Key_Equal:
-      return &C::ButtonEqualsClick;
-    case Qt::Key_Percent:
-      return &C::ButtonPercentClick;
-    case Qt::Key_At:
-      return &C::ButtonSQRTClick;
-    case Qt::Key_F9:
-      return &C::ButtonPlusMinusClick;
-    default:
-      break;
-  }
-  // Letters only as typed: Ctrl+P and Ctrl+R are other programs' print and
-  // reload, and Alt+letter opens menus.
-  if (!(press.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-    if (press.key == Qt::Key_R) return &C::ButtonINVClick;
-    if (press.key == Qt::Key_P) return &C::ButtonPIClick;
+  for (const Shortcut& shortcut : Shortcuts()) {
+    if (GivesShortcut(shortcut.combination, shortcut.character, press)) return shortcut.operation;
   }
   // Either mark is the point: the display writes the locale's, and a
   // keyboard may have only the other at hand (a US keyboard under French).

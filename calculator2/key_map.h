@@ -20,11 +20,13 @@ struct KeyPress {
 // The operation of the button that a key-down clicks, or nullptr for none.
 //   1. the numeric pad: its digits, "*", "+", "-", "/", "." (also ","),
 //      Enter "=", and Delete (Num Lock off) "ce";
-//   2. Backspace removes the entry's last character, Delete is "ce" (a typo
-//      must not cost the tape), Escape "c", Enter "=";
-//   3. a key that types "+", "-", "*", "/", "=" or "%" clicks that button;
-//      one that types "@" is "sqt", F9 "+/-", and "r" and "p" typed without
-//      Ctrl, Alt or Meta are "inv" and "pi", as in other desktop calculators;
+//   2. a key's shortcut in the key table (core/keys.cpp), which says which
+//      key presses each button: Backspace removes the entry's last
+//      character, Delete is "ce" (a typo must not cost the tape), Escape
+//      "c", Enter "=", "@" "sqt", F9 "+/-"; "r" and "p" typed without Ctrl,
+//      Alt or Meta are "inv" and "pi", as in other desktop calculators;
+//   3. a key that types a button's one-symbol caption ("+", "-", "*", "/",
+//      "=", "%") clicks that button;
 //   4. a key that types "." or "," clicks the point key, whatever the
 //      locale: the point key writes the locale's separator;
 //   5. any other key of the top digit row enters its digit, whatever it types;

@@ -457,19 +457,8 @@ bool TForm1::Run(Operation operation) {
 }
 
 bool TForm1::AnnouncesItsResult(Operation operation) {
-  // The keys whose result the user has not just typed: a digit, the point
-  // and an operation key are heard as the key itself.
-  using C = Calculator;
-  for (const Operation quiet : {&C::Button0Click, &C::Button1Click, &C::Button2Click,
-                                &C::Button3Click, &C::Button4Click, &C::Button5Click,
-                                &C::Button6Click, &C::Button7Click, &C::Button8Click,
-                                &C::Button9Click, &C::ButtonDecimalClick,
-                                &C::ButtonOtherMarkClick, &C::ButtonAddClick,
-                                &C::ButtonSubtractClick, &C::ButtonMultiplyClick,
-                                &C::ButtonDivideClick, &C::ButtonCClick}) {
-    if (operation == quiet) return false;
-  }
-  return true;
+  const Key* key = KeyOf(operation);
+  return !key || key->resultSaid;
 }
 
 void TForm1::Announce(const QString& text) {

@@ -14,23 +14,23 @@ namespace tobrin {
 namespace {
 using C = Calculator;
 constexpr Key kKeys[] = {
-    {"1", &C::Button1Click, "1", "Button1", "1"},
-    {"2", &C::Button2Click, "2", "Button2", "2"},
-    {"3", &C::Button3Click, "3", "Button3", "3"},
-    {"4", &C::Button4Click, "4", "Button4", "4"},
-    {"5", &C::Button5Click, "5", "Button5", "5"},
-    {"6", &C::Button6Click, "6", "Button6", "6"},
-    {"7", &C::Button7Click, "7", "Button7", "7"},
-    {"8", &C::Button8Click, "8", "Button8", "8"},
-    {"9", &C::Button9Click, "9", "Button9", "9"},
-    {".", &C::ButtonDecimalClick, QT_TRANSLATE_NOOP("tobrin::Keys", "decimal point"), "ButtonDecimal", "."},
-    {"0", &C::Button0Click, "0", "Button0", "0"},
-    {"+", &C::ButtonAddClick, QT_TRANSLATE_NOOP("tobrin::Keys", "plus"), "ButtonAdd", "+"},
-    {"-", &C::ButtonSubtractClick, QT_TRANSLATE_NOOP("tobrin::Keys", "minus"), "ButtonSubtract", "-"},
-    {"*", &C::ButtonMultiplyClick, QT_TRANSLATE_NOOP("tobrin::Keys", "times"), "ButtonMultiply", "*"},
-    {"/", &C::ButtonDivideClick, QT_TRANSLATE_NOOP("tobrin::Keys", "divided by"), "ButtonDivide", "/"},
+    {"1", &C::Button1Click, "1", "Button1", "1", false},
+    {"2", &C::Button2Click, "2", "Button2", "2", false},
+    {"3", &C::Button3Click, "3", "Button3", "3", false},
+    {"4", &C::Button4Click, "4", "Button4", "4", false},
+    {"5", &C::Button5Click, "5", "Button5", "5", false},
+    {"6", &C::Button6Click, "6", "Button6", "6", false},
+    {"7", &C::Button7Click, "7", "Button7", "7", false},
+    {"8", &C::Button8Click, "8", "Button8", "8", false},
+    {"9", &C::Button9Click, "9", "Button9", "9", false},
+    {".", &C::ButtonDecimalClick, QT_TRANSLATE_NOOP("tobrin::Keys", "decimal point"), "ButtonDecimal", ".", false},
+    {"0", &C::Button0Click, "0", "Button0", "0", false},
+    {"+", &C::ButtonAddClick, QT_TRANSLATE_NOOP("tobrin::Keys", "plus"), "ButtonAdd", "+", false},
+    {"-", &C::ButtonSubtractClick, QT_TRANSLATE_NOOP("tobrin::Keys", "minus"), "ButtonSubtract", "-", false},
+    {"*", &C::ButtonMultiplyClick, QT_TRANSLATE_NOOP("tobrin::Keys", "times"), "ButtonMultiply", "*", false},
+    {"/", &C::ButtonDivideClick, QT_TRANSLATE_NOOP("tobrin::Keys", "divided by"), "ButtonDivide", "/", false},
     {"=", &C::ButtonEqualsClick, QT_TRANSLATE_NOOP("tobrin::Keys", "equals"), "ButtonEquals", "Enter"},
-    {"c", &C::ButtonCClick, QT_TRANSLATE_NOOP("tobrin::Keys", "clear"), "ButtonC", "Esc"},
+    {"c", &C::ButtonCClick, QT_TRANSLATE_NOOP("tobrin::Keys", "clear"), "ButtonC", "Esc", false},
     {"ce", &C::ButtonCEClick, QT_TRANSLATE_NOOP("tobrin::Keys", "clear entry"), "ButtonCE", "Del"},
     {"+/-", &C::ButtonPlusMinusClick, QT_TRANSLATE_NOOP("tobrin::Keys", "change sign"), "ButtonPlusMinus", "F9"},
     {"sqt", &C::ButtonSQRTClick, QT_TRANSLATE_NOOP("tobrin::Keys", "square root"), "ButtonSQRT", "@"},
@@ -42,7 +42,7 @@ constexpr Key kKeys[] = {
     {"undo", &C::UndoClear, QT_TRANSLATE_NOOP("tobrin::Keys", "undo clear"), "", "Ctrl+Z"},
     // The other decimal mark typed: "." under ",", "," under "." (a key of
     // the keyboard, not a button; tobrin-keys names it by the mark typed).
-    {"mark", &C::ButtonOtherMarkClick, QT_TRANSLATE_NOOP("tobrin::Keys", "grouping or decimal mark"), "", ""},
+    {"mark", &C::ButtonOtherMarkClick, QT_TRANSLATE_NOOP("tobrin::Keys", "grouping or decimal mark"), "", "", false},
 };
 }  // namespace
 

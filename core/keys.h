@@ -30,6 +30,11 @@ struct Key {
   // Qt's QKeySequence writes it portably ("Esc", "F9"), which the window
   // says in the user's language. Empty: none.
   std::string_view shortcut;
+  // A screen reader is told the display after the key: its result is not
+  // what the user just typed. Not for a digit, the point or an operation
+  // key, which are heard as the key itself, nor for "c", which says in its
+  // own words what it cleared.
+  bool resultSaid = true;
   bool HasButton() const { return !objectName.empty(); }
   // One of the ten digit keys, which lists name together as "0-9".
   bool IsDigit() const { return caption.size() == 1 && caption[0] >= '0' && caption[0] <= '9'; }

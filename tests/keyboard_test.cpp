@@ -5,6 +5,11 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "calculator2/key_map.h"
 #include "core/keys.h"
 #include "core/text_host.h"
@@ -232,21 +237,30 @@ class KeyboardTest : public FormTest {
   // undo) and followed by "2 =", every key leaves a display and tape of its
   // own, which must be what the engine gives for the same keys.
   void tableShortcutsPressTheirKeys() {
-    const auto engineRun = [](const std::string& run) {
+    // The engine's whole state with the display and the tape: what a key
+    // may change, also unseen (a memory key changes neither display nor tape).
+    using State = std::tuple<tobrin::Extended, tobrin::Extended, std::int32_t, bool, bool, bool,
+                             bool, std::string, std::vector<std::string>>;
+    const auto stateOf = [](const tobrin::Calculator& engine, const std::string& display,
+                            const std::vector<std::string>& tape) {
+      return State{engine.Accumulator,     engine.Operand,          engine.PendingOp,
+                   engine.ResultShown,     engine.OperandCaptured,  engine.EqualsFaulted,
+                   engine.OperationKeyLast, display,                tape};
+    };
+    const auto engineRun = [&](const std::string& run) {
       tobrin::TextHost host;
       tobrin::Calculator engine(host, '.');
       for (const std::string& name : Keys(run)) tobrin::Press(engine, tobrin::FindKey(name)->operation);
-      return host;
+      return stateOf(engine, host.display, host.tape);
     };
     for (const tobrin::Key& key : tobrin::AllKeys()) {
       if (key.shortcut.empty()) continue;
       const std::string caption(key.caption);
       const std::string before =
           key.operation == &tobrin::Calculator::UndoClear ? "2 + 5 6 c" : "2 + 5 6";
-      const tobrin::TextHost host = engineRun(before + " " + caption + " 2 =");
-      const tobrin::TextHost without = engineRun(before + " 2 =");
+      const State pressed = engineRun(before + " " + caption);
       // Else a shortcut that pressed nothing would pass.
-      QVERIFY2(host.display != without.display || host.tape != without.tape, caption.c_str());
+      QVERIFY2(pressed != engineRun(before), caption.c_str());
 
       form_ = NewForm();
       QVERIFY(form_);
@@ -260,13 +274,10 @@ class KeyboardTest : public FormTest {
         modifiers |= Qt::ShiftModifier;
       }
       Type(*form_, combination.key(), modifiers);
-      ClickKeys(*form_, "2 =");
-      QVERIFY2(form_->ReadOut->text().toStdString() == host.display,
-               qPrintable(QString::fromStdString(caption + ": " + host.display + " wanted, got ") +
-                          form_->ReadOut->text()));
-      QStringList tape;
-      for (const std::string& line : host.tape) tape << QString::fromStdString(line);
-      QCOMPARE(TapeLines(*form_), tape);
+      std::vector<std::string> tape;
+      for (const QString& line : TapeLines(*form_)) tape.push_back(line.toStdString());
+      QVERIFY2(stateOf(form_->calculator(), form_->ReadOut->text().toStdString(), tape) == pressed,
+               qPrintable(QString::fromStdString(caption + ": the engine's state differs")));
     }
   }
 
