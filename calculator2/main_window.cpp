@@ -280,7 +280,7 @@ void TForm1::SetZoom(double zoom) {
 }
 
 void TForm1::ApplyWindowSize() {
-  const bool tapeShown = ButtonPane->property("Tag").toInt() == 1;
+  const bool tapeShown = PaneTag() == 1;
   setFixedSize(Zoomed(tapeShown ? kWidthWithTape : kWidthWithoutTape), Zoomed(kHeight));
   // The left and top edges stay, unless the window would leave the screen.
   const QScreen* shownOn = screen();
@@ -368,7 +368,6 @@ void TForm1::CreateControls() {
              std::string(key.caption).c_str());
     }
   }
-  ButtonPane->setProperty("Tag", 1);
   ShowPaneState();
   announcer_ = new Announcer(this);
   frames_ = new AccessibleFrames(ReadOut, Memo1, announcer_->Notification(),
@@ -410,8 +409,7 @@ void TForm1::ButtonPaneClick() {
   // The left and top edges stay, and the tape keeps its text and its new
   // lines while hidden. Hidden, it is hidden for real: no tab stop, nothing
   // to copy, nothing for a screen reader; its focus goes to the next key.
-  const bool shown = ButtonPane->property("Tag").toInt() == 1;
-  ButtonPane->setProperty("Tag", shown ? 0 : 1);
+  const bool shown = PaneTag() == 1;
   Memo1->setVisible(!shown);
   ApplyWindowSize();
   ShowPaneState();
@@ -422,7 +420,7 @@ void TForm1::ButtonPaneClick() {
 void TForm1::ShowPaneState() {
   // The key says what it will do.
   const QString shortcut = QKeySequence(Qt::CTRL | Qt::Key_H).toString(QKeySequence::NativeText);
-  if (ButtonPane->property("Tag").toInt() == 1) {
+  if (PaneTag() == 1) {
     ButtonPane->setText(tr("Pane <<"));
     Describe(*ButtonPane, tr("Hide tape"), shortcut);
   } else {

@@ -139,6 +139,9 @@ class TForm1 : public QWidget, public Host {
   bool AppMessage(QObject* receiver, QEvent* event);
 
   const Calculator& calculator() const { return calculator_; }
+  // The pane key's Tag: 1 while the tape is shown, 0 while it is hidden;
+  // read from the tape itself, so that the two cannot disagree.
+  int PaneTag() const { return Memo1 && !Memo1->isHidden() ? 1 : 0; }
   // The decimal separator the display writes, and the point key's caption.
   void SetSeparator(char separator);
   // Where the window reads its separator again on QEvent::LocaleChange: the

@@ -372,7 +372,7 @@ class WindowTest : public FormTest {
     QTest::mouseClick(f.ButtonPane, Qt::LeftButton);
     QCOMPARE(f.width(), 115);
     QCOMPARE(f.ButtonPane->text(), QString("Pane >>"));
-    QCOMPARE(f.ButtonPane->property("Tag").toInt(), 0);
+    QCOMPARE(f.PaneTag(), 0);
     QCOMPARE(f.pos(), origin);
     // The tape lies outside the narrowed window but still takes lines.
     QVERIFY(f.Memo1->geometry().left() >= f.width());
@@ -381,7 +381,7 @@ class WindowTest : public FormTest {
     QTest::mouseClick(f.ButtonPane, Qt::LeftButton);
     QCOMPARE(f.width(), 227);
     QCOMPARE(f.ButtonPane->text(), QString("Pane <<"));
-    QCOMPARE(f.ButtonPane->property("Tag").toInt(), 1);
+    QCOMPARE(f.PaneTag(), 1);
     QCOMPARE(f.pos(), origin);
     QCOMPARE(f.height(), 130);
     QVERIFY(f.Memo1->isVisible());
