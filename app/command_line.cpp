@@ -23,9 +23,24 @@ bool Set(const char* value) { return value && *value; }
 // The options QApplication takes for itself, with a value or without; they
 // are accepted here so that they keep working.
 const char* const kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display",
-    "geometry", "title", "name", "visual", "ncols", "cmap", "dialogs",
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "qwindowicon",
+    "qwindowtitle",
+    "session",
+    "style",
+    "stylesheet",
+    "display",
+    "geometry",
+    "title",
+    "name",
+    "visual",
+    "ncols",
+    "cmap",
+    "dialogs",
 };
 const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
@@ -37,7 +52,8 @@ QString KeysHelp() {
   QList<std::array<QString, 3>> others;
   qsizetype width = 0;
   for (const Key& key : AllKeys()) {
-    const QString caption = QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
+    const QString caption =
+        QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
     if (key.shortcut == key.caption) {
       if (!key.IsDigit()) {
         typed << caption;
@@ -53,12 +69,16 @@ QString KeysHelp() {
     // A key with no button (Backspace) has no caption to show.
     others.push_back({shortcut, key.HasButton() ? caption : QString(), SpokenName(key)});
   }
-  QString text = QCoreApplication::translate(
-                     "tobrin::CommandLine",
-                     "Keys: %1 are typed as they read (the point also as , or .).")
-                     .arg(typed.join(' ')) + "\n";
+  QString text =
+      QCoreApplication::translate("tobrin::CommandLine",
+                                  "Keys: %1 are typed as they read (the point also as , or .).")
+          .arg(typed.join(' ')) +
+      "\n";
   for (const auto& [shortcut, caption, spoken] : others) {
-    text += QString("  %1  %2  %3\n").arg(shortcut, -static_cast<int>(width)).arg(caption, -4).arg(spoken);
+    text += QString("  %1  %2  %3\n")
+                .arg(shortcut, -static_cast<int>(width))
+                .arg(caption, -4)
+                .arg(spoken);
   }
   return text;
 }
@@ -71,9 +91,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   // translations (for --help and errors only: a plain start installs nothing
   // this early).
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help({"h", "help"}, QCoreApplication::translate("tobrin::CommandLine", "Show this help and exit."));
-  const QCommandLineOption version({"v", "version"}, QCoreApplication::translate("tobrin::CommandLine",
-                                                                       "Show the version and exit."));
+  const QCommandLineOption help(
+      {"h", "help"},
+      QCoreApplication::translate("tobrin::CommandLine", "Show this help and exit."));
+  const QCommandLineOption version(
+      {"v", "version"},
+      QCoreApplication::translate("tobrin::CommandLine", "Show the version and exit."));
   parser.addOption(help);
   parser.addOption(version);
   for (const char* name : kQtOptionsWithValue) {
@@ -120,8 +143,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   return result;
 }
 
-bool ShouldStartOnXcb(const char* waylandDisplay, const char* display,
-                      const char* qtQpaPlatform, bool platformChosen) {
+bool ShouldStartOnXcb(const char* waylandDisplay, const char* display, const char* qtQpaPlatform,
+                      bool platformChosen) {
   return Set(waylandDisplay) && Set(display) && !Set(qtQpaPlatform) && !platformChosen;
 }
 

@@ -21,7 +21,7 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // also offers an X server (both WAYLAND_DISPLAY and DISPLAY are set) and the
 // user has chosen no platform, the window starts on xcb, where the window
 // manager keeps it on top.
-bool ShouldStartOnXcb(const char* waylandDisplay, const char* display,
-                      const char* qtQpaPlatform, bool platformChosen);
+bool ShouldStartOnXcb(const char* waylandDisplay, const char* display, const char* qtQpaPlatform,
+                      bool platformChosen);
 
 }  // namespace tobrin

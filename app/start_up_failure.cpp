@@ -15,19 +15,19 @@ namespace {
 bool Set(const char* value) { return value && *value; }
 
 // StartUpFailure's lines, marked for lupdate.
-const char* const kNoWaylandPlugin =
-    QT_TRANSLATE_NOOP("tobrin::StartUp",
-                      "the Qt platform plugin \"wayland\" is not installed (its package is qt6-wayland)");
-const char* const kNoPlugin = QT_TRANSLATE_NOOP("tobrin::StartUp",
-                      "the Qt platform plugin \"%1\" is not installed");
-const char* const kDisplayNotSet = QT_TRANSLATE_NOOP("tobrin::StartUp",
-                      "cannot open the display \"\" (DISPLAY is not set)");
-const char* const kNoDisplay = QT_TRANSLATE_NOOP("tobrin::StartUp",
-                      "cannot open the display \"%1\"");
-const char* const kNoWaylandDisplay = QT_TRANSLATE_NOOP("tobrin::StartUp",
-                      "cannot open the Wayland display \"%1\"");
-const char* const kNoConnection = QT_TRANSLATE_NOOP("tobrin::StartUp",
-                      "cannot start the window system's connection");
+const char* const kNoWaylandPlugin = QT_TRANSLATE_NOOP(
+    "tobrin::StartUp",
+    "the Qt platform plugin \"wayland\" is not installed (its package is qt6-wayland)");
+const char* const kNoPlugin =
+    QT_TRANSLATE_NOOP("tobrin::StartUp", "the Qt platform plugin \"%1\" is not installed");
+const char* const kDisplayNotSet =
+    QT_TRANSLATE_NOOP("tobrin::StartUp", "cannot open the display \"\" (DISPLAY is not set)");
+const char* const kNoDisplay =
+    QT_TRANSLATE_NOOP("tobrin::StartUp", "cannot open the display \"%1\"");
+const char* const kNoWaylandDisplay =
+    QT_TRANSLATE_NOOP("tobrin::StartUp", "cannot open the Wayland display \"%1\"");
+const char* const kNoConnection =
+    QT_TRANSLATE_NOOP("tobrin::StartUp", "cannot start the window system's connection");
 
 std::string Say(const char* text, const QString& argument = {}) {
   QString line = QCoreApplication::translate("tobrin::StartUp", text);
@@ -43,7 +43,8 @@ std::string StartUpFailure(const QStringList& messages, const char* waylandDispl
   // A Wayland desktop without an X server: Qt tries Wayland, then X. That
   // Wayland's plugin is missing is the one thing to say, with its package.
   for (const QString& message : messages) {
-    if (const auto match = missing.match(message); match.hasMatch() && match.captured(1) == "wayland") {
+    if (const auto match = missing.match(message);
+        match.hasMatch() && match.captured(1) == "wayland") {
       return Say(kNoWaylandPlugin);
     }
   }

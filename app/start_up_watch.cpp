@@ -90,7 +90,8 @@ void RestoreFaults() {
 // rather than an abort. Anything else ends it as it would have.
 [[noreturn]] void Terminate() {
   try {
-    if (const std::exception_ptr escaped = std::current_exception()) std::rethrow_exception(escaped);
+    if (const std::exception_ptr escaped = std::current_exception())
+      std::rethrow_exception(escaped);
   } catch (const std::bad_alloc&) {
     Say(lines[current.load()].noMemory);
     ::_exit(1);

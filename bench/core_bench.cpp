@@ -8,8 +8,8 @@
 #include "core/tape.h"
 #include "core/tape_file.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -36,9 +36,9 @@ using tobrin::Extended;
 
 const std::vector<std::string>& TypicalTexts() {
   static const std::vector<std::string> texts = {
-      "7",        "12",          "0.333333333333333", "3.14159265358979",
-      "-2.5",     "1E-5",        "1.23456789012346E15", "99999999999999.9",
-      "0.001234", "1.5E-300",    "6.02214076E23",     "12345678901234567890",
+      "7",        "12",       "0.333333333333333",   "3.14159265358979",
+      "-2.5",     "1E-5",     "1.23456789012346E15", "99999999999999.9",
+      "0.001234", "1.5E-300", "6.02214076E23",       "12345678901234567890",
   };
   return texts;
 }
@@ -104,8 +104,9 @@ const std::vector<std::string>& Texts(std::int64_t set) {
 std::vector<Extended> RandomValues() {
   using Limits = std::numeric_limits<Extended>;
   std::vector<Extended> values = {
-      Limits::max(), -Limits::max(), Limits::min(), -Limits::min(),
-      Limits::denorm_min(), Limits::min() - Limits::denorm_min(), Limits::infinity(),
+      Limits::max(),      -Limits::max(),       Limits::min(),
+      -Limits::min(),     Limits::denorm_min(), Limits::min() - Limits::denorm_min(),
+      Limits::infinity(),
   };
   Random random;
   constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;

@@ -98,8 +98,8 @@ class Spawner {
 
   long PeakKiB(long n) const {
     long kib = -1;
-    if (::write(request_, &n, sizeof n) != sizeof n || ::read(answer_, &kib, sizeof kib) != sizeof kib ||
-        kib < 0) {
+    if (::write(request_, &n, sizeof n) != sizeof n ||
+        ::read(answer_, &kib, sizeof kib) != sizeof kib || kib < 0) {
       std::abort();
     }
     return kib;

@@ -24,8 +24,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -105,9 +105,11 @@ void BM_TapeAccessibility(benchmark::State& state) {
   for (long i = 0; i < state.range(0); ++i) form.Memo1->AppendLine("123456.78+9.5=123466.28");
   if (state.range(1)) form.Memo1->ScrollToEnd();
   QCoreApplication::processEvents();
-  QAccessibleTextInterface& text = *QAccessible::queryAccessibleInterface(form.Memo1)->textInterface();
+  QAccessibleTextInterface& text =
+      *QAccessible::queryAccessibleInterface(form.Memo1)->textInterface();
   const int count = text.characterCount();
-  const QPoint middle = form.Memo1->viewport()->mapToGlobal(form.Memo1->viewport()->rect().center());
+  const QPoint middle =
+      form.Memo1->viewport()->mapToGlobal(form.Memo1->viewport()->rect().center());
   for (auto _ : state) {
     int start = 0, end = 0;
     for (int offset = std::max(0, count - 200); offset < count; ++offset) {
@@ -135,7 +137,8 @@ void BM_TapeRangeExtents(benchmark::State& state) {
   for (long i = 0; i < state.range(0); ++i) form.Memo1->AppendLine("123456.78+9.5=123466.28");
   form.Memo1->ScrollToEnd();
   QCoreApplication::processEvents();
-  auto* text = dynamic_cast<tobrin::TextAccessible*>(QAccessible::queryAccessibleInterface(form.Memo1));
+  auto* text =
+      dynamic_cast<tobrin::TextAccessible*>(QAccessible::queryAccessibleInterface(form.Memo1));
   const int count = text->characterCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(text->RangeRect(0, count - 1));
@@ -251,10 +254,11 @@ int TapeFigures(const std::vector<long>& sizes) {
   const auto lineStart = Clock::now();
   form.ButtonEquals->click();
   QCoreApplication::processEvents();
-  std::printf("\"c\": %.1f ms, resident %.1f MiB while it can be undone; the next line %.1f ms; "
-              "resident after it %.1f MiB, a fresh window %.1f MiB\n",
-              clear * 1e3, kept / (1 << 20), Since(lineStart) * 1e3,
-              ResidentBytes() / (1 << 20), fresh / (1 << 20));
+  std::printf(
+      "\"c\": %.1f ms, resident %.1f MiB while it can be undone; the next line %.1f ms; "
+      "resident after it %.1f MiB, a fresh window %.1f MiB\n",
+      clear * 1e3, kept / (1 << 20), Since(lineStart) * 1e3, ResidentBytes() / (1 << 20),
+      fresh / (1 << 20));
   return 0;
 }
 

@@ -39,8 +39,8 @@ class AccessibleFrames : public QObject {
  public:
   using Sink = std::function<void(QAccessibleEvent*)>;
   // `display`, `tape`, `notice` (the announcer's notification) and
-  // `noticeText` (its label) are the objects whose events are held. `send` tells the bus what a frame holds;
-  // by default Qt's accessibility bridge.
+  // `noticeText` (its label) are the objects whose events are held. `send` tells the bus what a
+  // frame holds; by default Qt's accessibility bridge.
   AccessibleFrames(QLineEdit* display, QObject* tape, QObject* notice, QObject* noticeText,
                    Sink send = {});
   ~AccessibleFrames() override;
@@ -71,7 +71,7 @@ class AccessibleFrames : public QObject {
   QTimer frame_;
   bool open_ = false;
 
-  QString toldDisplay_;     // the display's text as the bus last heard it
+  QString toldDisplay_;  // the display's text as the bus last heard it
   bool toldKnown_ = false;  // false while nobody listened
   bool displayChanged_ = false, displayCaret_ = false, displayReplaced_ = false;
   bool tapeHeld_ = false;

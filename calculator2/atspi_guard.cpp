@@ -93,8 +93,8 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
         }
       }
       if (!rect.isValid()) rect = QRect(0, 0, 0, 0);
-      connection.send(message.createReply(
-          QList<QVariant>{rect.x(), rect.y(), rect.width(), rect.height()}));
+      connection.send(
+          message.createReply(QList<QVariant>{rect.x(), rect.y(), rect.width(), rect.height()}));
       return true;
     }
   }

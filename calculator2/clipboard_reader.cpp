@@ -1,5 +1,6 @@
 #include "calculator2/clipboard_reader.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -100,7 +100,8 @@ ClipboardText XcbRead(xcb_connection_t* connection, xcb_window_t window,
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection, cookie, nullptr), &std::free);
     if (!reply) return {ClipboardText::Outcome::kNoAnswer, {}};
-    if (reply->type == incr || reply->bytes_after > 0) return {ClipboardText::Outcome::kTooLong, {}};
+    if (reply->type == incr || reply->bytes_after > 0)
+      return {ClipboardText::Outcome::kTooLong, {}};
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
     const int size = xcb_get_property_value_length(reply.get());
     return {ClipboardText::Outcome::kText,
@@ -119,8 +120,7 @@ ClipboardText ReadClipboardText(QWidget& window, std::chrono::milliseconds limit
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
       // Our own clipboard needs no asking; Qt answers it at once.
       if (QGuiApplication::clipboard()->ownsClipboard()) return QtsRead();
-      return XcbRead(x11->connection(), static_cast<xcb_window_t>(window.window()->winId()),
-                     limit);
+      return XcbRead(x11->connection(), static_cast<xcb_window_t>(window.window()->winId()), limit);
     }
   }
 #endif

@@ -18,10 +18,10 @@ namespace tobrin {
 // itself, and Qt's offscreen platform) it is Qt's read.
 struct ClipboardText {
   enum class Outcome {
-    kText,      // `text` holds it (perhaps empty)
-    kNoText,    // the clipboard holds something, but no text (an image)
+    kText,  // `text` holds it (perhaps empty)
+    kNoText,  // the clipboard holds something, but no text (an image)
     kNoAnswer,  // its owner did not answer within the limit, or is gone
-    kTooLong,   // sent in parts (INCR): far longer than any number
+    kTooLong,  // sent in parts (INCR): far longer than any number
   };
   Outcome outcome = Outcome::kNoText;
   QString text;

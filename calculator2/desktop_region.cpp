@@ -79,9 +79,8 @@ DesktopRegion::DesktopRegion(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {}
 
 void DesktopRegion::Watch() {
-  gnome_ = std::make_unique<GnomeRegion>([this](const std::string& region) {
-    Take(QString::fromStdString(region));
-  });
+  gnome_ = std::make_unique<GnomeRegion>(
+      [this](const std::string& region) { Take(QString::fromStdString(region)); });
   if (gnome_->Available()) Take(QString::fromStdString(gnome_->Region()));
   if (!bus_.isConnected()) return;
   // Only the portal's own signal counts, not any sender's on the bus.
@@ -116,9 +115,8 @@ void DesktopRegion::Take(const QVariant& value) {
 }
 
 void FollowDesktopRegion(TForm1& window, DesktopRegion& region) {
-  window.SetSeparatorSource([&region] {
-    return region.Separator().value_or(ReadSystemDecimalSeparator());
-  });
+  window.SetSeparatorSource(
+      [&region] { return region.Separator().value_or(ReadSystemDecimalSeparator()); });
   QObject::connect(&region, &DesktopRegion::changed, &window, [&window] {
     QCoreApplication::postEvent(&window, new QEvent(QEvent::LocaleChange));
   });

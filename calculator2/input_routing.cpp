@@ -83,17 +83,10 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
 
   const auto& key = static_cast<const QKeyEvent&>(*event);
   switch (ZoomForKey(KeyPressOf(key))) {
-    case ZoomKey::kIn:
-      ZoomIn();
-      return true;
-    case ZoomKey::kOut:
-      ZoomOut();
-      return true;
-    case ZoomKey::kReset:
-      SetZoom(StartZoom());
-      return true;
-    case ZoomKey::kNone:
-      break;
+    case ZoomKey::kIn: ZoomIn(); return true;
+    case ZoomKey::kOut: ZoomOut(); return true;
+    case ZoomKey::kReset: SetZoom(StartZoom()); return true;
+    case ZoomKey::kNone: break;
   }
   if (IsCopy(key)) {
     CopyToClipboard();
@@ -129,8 +122,7 @@ bool TForm1::AppMessage(QObject* receiver, QEvent* event) {
   // give it to that control. Alt+Enter and a focused "=" take the key map's
   // way, which also clicks "=" once.
   QWidget* active = focusWidget();
-  if (IsEnter(key) && !(key.modifiers() & Qt::AltModifier) && active &&
-      active != ButtonEquals) {
+  if (IsEnter(key) && !(key.modifiers() & Qt::AltModifier) && active && active != ButtonEquals) {
     Run(&Calculator::ButtonEqualsClick);
     return true;
   }

@@ -13,8 +13,7 @@ void KeyButton::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
   // As the style decides: after a key moved the focus, not after a click.
-  if (option.state & QStyle::State_HasFocus &&
-      option.state & QStyle::State_KeyboardFocusChange) {
+  if (option.state & QStyle::State_HasFocus && option.state & QStyle::State_KeyboardFocusChange) {
     const QRect seen = SeenPart();
     QColor tint = palette().color(QPalette::Highlight);
     tint.setAlpha(64);

@@ -10,28 +10,22 @@ namespace tobrin {
 namespace {
 
 using C = Calculator;
-constexpr Operation kDigits[] = {&C::Button0Click, &C::Button1Click, &C::Button2Click,
-                                 &C::Button3Click, &C::Button4Click, &C::Button5Click,
-                                 &C::Button6Click, &C::Button7Click, &C::Button8Click,
-                                 &C::Button9Click};
+constexpr Operation kDigits[] = {
+    &C::Button0Click, &C::Button1Click, &C::Button2Click, &C::Button3Click, &C::Button4Click,
+    &C::Button5Click, &C::Button6Click, &C::Button7Click, &C::Button8Click, &C::Button9Click};
 
 Operation PadButton(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return kDigits[key - Qt::Key_0];
   switch (key) {
-    case Qt::Key_Asterisk:
-      return &C::ButtonMultiplyClick;
-    case Qt::Key_Plus:
-      return &C::ButtonAddClick;
-    case Qt::Key_Minus:
-      return &C::ButtonSubtractClick;
+    case Qt::Key_Asterisk: return &C::ButtonMultiplyClick;
+    case Qt::Key_Plus: return &C::ButtonAddClick;
+    case Qt::Key_Minus: return &C::ButtonSubtractClick;
     case Qt::Key_Period:
     case Qt::Key_Comma:  // the pad's decimal key under a "," layout
       return &C::ButtonDecimalClick;
-    case Qt::Key_Slash:
-      return &C::ButtonDivideClick;
+    case Qt::Key_Slash: return &C::ButtonDivideClick;
     case Qt::Key_Enter:
-    case Qt::Key_Return:
-      return &C::ButtonEqualsClick;
+    case Qt::Key_Return: return &C::ButtonEqualsClick;
     case Qt::Key_Delete:  // the decimal key with Num Lock off
       return &C::ButtonCEClick;
     default:  // with Num Lock off the other pad keys move the cursor
@@ -44,28 +38,17 @@ Operation PadButton(int key) {
 int DigitRowOfUsCharacter(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
   switch (key) {
-    case Qt::Key_ParenRight:
-      return 0;
-    case Qt::Key_Exclam:
-      return 1;
-    case Qt::Key_At:
-      return 2;
-    case Qt::Key_NumberSign:
-      return 3;
-    case Qt::Key_Dollar:
-      return 4;
-    case Qt::Key_Percent:
-      return 5;
-    case Qt::Key_AsciiCircum:
-      return 6;
-    case Qt::Key_Ampersand:
-      return 7;
-    case Qt::Key_Asterisk:
-      return 8;
-    case Qt::Key_ParenLeft:
-      return 9;
-    default:
-      return -1;
+    case Qt::Key_ParenRight: return 0;
+    case Qt::Key_Exclam: return 1;
+    case Qt::Key_At: return 2;
+    case Qt::Key_NumberSign: return 3;
+    case Qt::Key_Dollar: return 4;
+    case Qt::Key_Percent: return 5;
+    case Qt::Key_AsciiCircum: return 6;
+    case Qt::Key_Ampersand: return 7;
+    case Qt::Key_Asterisk: return 8;
+    case Qt::Key_ParenLeft: return 9;
+    default: return -1;
   }
 }
 
@@ -79,18 +62,13 @@ int PadKeyOfKeysym(quint32 keysym, bool numLock) {
       return Qt::Key_Period;
     case 0xffac:  // KP_Separator, the decimal key of some "," layouts
       return Qt::Key_Comma;
-    case 0xffab:
-      return Qt::Key_Plus;
-    case 0xffad:
-      return Qt::Key_Minus;
-    case 0xffaa:
-      return Qt::Key_Asterisk;
-    case 0xffaf:
-      return Qt::Key_Slash;
+    case 0xffab: return Qt::Key_Plus;
+    case 0xffad: return Qt::Key_Minus;
+    case 0xffaa: return Qt::Key_Asterisk;
+    case 0xffaf: return Qt::Key_Slash;
     case 0xff8d:  // KP_Enter
       return Qt::Key_Enter;
-    default:
-      break;
+    default: break;
   }
   // KP_Home ... KP_Delete in keysym order: the digits they share a key with.
   static constexpr int kUnderNavigation[] = {Qt::Key_7, Qt::Key_4, Qt::Key_8,     Qt::Key_6,
@@ -141,7 +119,8 @@ const std::vector<Shortcut>& Shortcuts() {
     };
     for (const Key& key : AllKeys()) {
       add(key.shortcut, key.operation);
-      const bool symbol = key.caption.size() == 1 && !std::isalnum(static_cast<unsigned char>(key.caption[0]));
+      const bool symbol =
+          key.caption.size() == 1 && !std::isalnum(static_cast<unsigned char>(key.caption[0]));
       if (symbol && key.caption != key.shortcut) add(key.caption, key.operation);
     }
     return list;
@@ -196,8 +175,8 @@ KeyPress KeyPressOf(const QKeyEvent& event) {
   // compositors' keymaps give the navigation keysyms with Num Lock on. The
   // keysym and the native Num Lock state say what the key is, on X11 too.
   constexpr quint32 kNumLockMask = 0x10;  // Mod2, where X and xkbcommon put Num Lock
-  const bool numLock = (event.nativeModifiers() & kNumLockMask) != 0 &&
-                       !(event.modifiers() & Qt::ShiftModifier);
+  const bool numLock =
+      (event.nativeModifiers() & kNumLockMask) != 0 && !(event.modifiers() & Qt::ShiftModifier);
   if (const int pad = PadKeyOfKeysym(event.nativeVirtualKey(), numLock)) {
     press.key = pad;
     press.modifiers |= Qt::KeypadModifier;

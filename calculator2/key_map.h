@@ -12,9 +12,9 @@ namespace tobrin {
 // every layout enters its digits whatever that row types (on AZERTY the "1"
 // key types "&" unshifted).
 struct KeyPress {
-  int key;                          // Qt::Key: what the layout typed with the modifiers held
+  int key;  // Qt::Key: what the layout typed with the modifiers held
   Qt::KeyboardModifiers modifiers;  // the pad, and Ctrl, Alt or Meta held with a letter
-  int digitRow;                     // 0-9: the top-row key of that digit; -1: any other key
+  int digitRow;  // 0-9: the top-row key of that digit; -1: any other key
 };
 
 // The operation of the button that a key-down clicks, or nullptr for none.

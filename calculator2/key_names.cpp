@@ -15,7 +15,8 @@ QString SpokenName(const Key& key) {
 QString ShortcutText(std::string_view shortcut) {
   const QString text = QString::fromUtf8(shortcut.data(), static_cast<qsizetype>(shortcut.size()));
   if (text.size() <= 1) return text;
-  return QKeySequence::fromString(text, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+  return QKeySequence::fromString(text, QKeySequence::PortableText)
+      .toString(QKeySequence::NativeText);
 }
 
 }  // namespace tobrin

@@ -7,9 +7,9 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
@@ -38,8 +38,8 @@
 #include "calculator2/accessible_frames.h"
 #include "calculator2/announcer.h"
 #include "calculator2/atspi_guard.h"
-#include "calculator2/display_fit.h"
 #include "calculator2/clipboard_reader.h"
+#include "calculator2/display_fit.h"
 #include "calculator2/key_button.h"
 #include "calculator2/key_names.h"
 #include "calculator2/latin1.h"
@@ -60,6 +60,7 @@ using C = Calculator;
 
 // Keys sit on a 16-pixel grid and overlap their neighbours by a pixel or
 // more, as drawn.
+// clang-format off
 const ButtonRow kButtons[] = {
     {&TForm1::Button1, &C::Button1Click, {4, 36, 19, 17}, 0},
     {&TForm1::Button2, &C::Button2Click, {20, 36, 19, 17}, 0},
@@ -90,6 +91,7 @@ const ButtonRow kButtons[] = {
     {&TForm1::ButtonE, &C::ButtonEClick, {92, 84, 19, 17}, 0},
     {&TForm1::ButtonPane, nullptr, {60, 110, 51, 17}, 0},
 };
+// clang-format on
 
 constexpr int kFontPixels = 11;
 // The display's smallest font (display_fit.h): at that size the longest text
@@ -169,7 +171,9 @@ QIcon AppIcon() {
     if (!path.endsWith(QLatin1String(".rgba"))) continue;
     const int size = QFileInfo(path).baseName().toInt();
     const QResource pixels(path);
-    if (size <= 0 || pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() != qint64{size} * size * 4) continue;
+    if (size <= 0 || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64{size} * size * 4)
+      continue;
     const QImage image(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888);
     icon.addPixmap(QPixmap::fromImage(image));
   }
@@ -179,8 +183,7 @@ QIcon AppIcon() {
 
 }  // namespace
 
-TForm1::TForm1(char separator, QWidget* parent)
-    : QWidget(parent), calculator_(*this, separator) {
+TForm1::TForm1(char separator, QWidget* parent) : QWidget(parent), calculator_(*this, separator) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FormAccessible);
     AtSpiGuard::Install();
@@ -339,7 +342,8 @@ void TForm1::CreateControls() {
       qFatal("tobrin: a row of the window's layout presses no key of the key table");
     }
     if (key) {
-      button->setText(QString::fromUtf8(key->caption.data(), static_cast<qsizetype>(key->caption.size())));
+      button->setText(
+          QString::fromUtf8(key->caption.data(), static_cast<qsizetype>(key->caption.size())));
       button->setObjectName(QString::fromUtf8(key->objectName.data(),
                                               static_cast<qsizetype>(key->objectName.size())));
       Describe(*button, SpokenName(*key), ShortcutText(key->shortcut));
@@ -362,8 +366,9 @@ void TForm1::CreateControls() {
   }
   // And every key of the table that has a button has its place.
   for (const Key& key : AllKeys()) {
-    if (key.HasButton() && std::none_of(std::begin(kButtons), std::end(kButtons),
-                                        [&](const ButtonRow& row) { return row.operation == key.operation; })) {
+    if (key.HasButton() &&
+        std::none_of(std::begin(kButtons), std::end(kButtons),
+                     [&](const ButtonRow& row) { return row.operation == key.operation; })) {
       qFatal("tobrin: the key \"%s\" of the key table has no place in the window's layout",
              std::string(key.caption).c_str());
     }
@@ -445,9 +450,8 @@ bool TForm1::Run(Operation operation) {
   if (faulted) return true;
   if (operation == &Calculator::ButtonCClick) {
     // Nothing is cleared in silence: the day's tape went with the display.
-    Announce(
-        tr("Display and tape cleared; %1 brings them back")
-            .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+    Announce(tr("Display and tape cleared; %1 brings them back")
+                 .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
   } else if (AnnouncesItsResult(operation)) {
     AnnounceDisplay();
   }
@@ -518,8 +522,8 @@ void TForm1::PasteFromClipboard() {
   if (read.outcome != Outcome::kText || read.text.isEmpty()) {
     // Not "\"\" is not one number": the user must know nothing was read.
     const QString why =
-        read.outcome == Outcome::kNoAnswer
-            ? tr("Nothing pasted: the clipboard could not be read, as the program that holds it did not answer.")
+        read.outcome == Outcome::kNoAnswer ? tr("Nothing pasted: the clipboard could not be read, "
+                                                "as the program that holds it did not answer.")
         : read.outcome == Outcome::kTooLong
             ? tr("Nothing pasted: the clipboard's text is far too long to be one number.")
             : tr("Nothing pasted: the clipboard holds no text.");
@@ -550,8 +554,7 @@ QString TForm1::RefusedPasteText(const std::string& text) const {
       return tr("Nothing pasted: %1 is written with \"%2\" as the decimal mark, which is not "
                 "this locale's. Written as here, it is %3.")
           .arg(quoted, QString(QLatin1Char(separator == '.' ? ',' : '.')), number);
-    case PasteHint::Kind::kNotANumber:
-      break;
+    case PasteHint::Kind::kNotANumber: break;
   }
   return tr("Nothing pasted: %1 is not one number.").arg(quoted);
 }
@@ -792,12 +795,12 @@ void TForm1::FitDisplayFont(const QString& text) {
   const QMargins margins = ReadOut->textMargins();
   const int room = ReadOut->width() - 2 * frame - margins.left() - margins.right() - 2 * 2 - 1;
   QFont font = ReadOut->font();
-  const int pixels = DisplayFontPixels(static_cast<std::size_t>(text.size()), room,
-                                       ZoomedFont(kFontPixels), ZoomedFont(kDisplayMinPixels),
-                                       [&](int size) {
-                                         font.setPixelSize(size);
-                                         return QFontMetrics(font).horizontalAdvance(text);
-                                       });
+  const int pixels =
+      DisplayFontPixels(static_cast<std::size_t>(text.size()), room, ZoomedFont(kFontPixels),
+                        ZoomedFont(kDisplayMinPixels), [&](int size) {
+                          font.setPixelSize(size);
+                          return QFontMetrics(font).horizontalAdvance(text);
+                        });
   if (ReadOut->font().pixelSize() != pixels) {
     font.setPixelSize(pixels);
     ReadOut->setFont(font);

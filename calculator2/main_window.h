@@ -83,7 +83,7 @@ class TForm1 : public QWidget, public Host {
   // core's key table, found by the operation the button runs.
   struct ButtonRow {
     QPushButton* TForm1::*button;  // the named member it fills; nullptr: none
-    Operation operation;           // nullptr: the pane button
+    Operation operation;  // nullptr: the pane button
     QRect geometry;
     int fontPixels;  // 0: the form's font
   };
@@ -212,7 +212,7 @@ class TForm1 : public QWidget, public Host {
   std::function<char()> separatorSource_ = ReadSystemDecimalSeparator;
   Announcer* announcer_ = nullptr;
   AccessibleFrames* frames_ = nullptr;  // what a screen reader hears, a frame at a time
-  bool erasing_ = false;                // Backspace is running
+  bool erasing_ = false;  // Backspace is running
   double zoom_ = 1.0;
   bool startSaid_ = false;  // the display's value said at the first activation
   std::vector<QPushButton*> rowButtons_;  // the keys, in Layout()'s order

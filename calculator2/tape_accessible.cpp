@@ -41,9 +41,7 @@ class TapePlaceLabel : public QAccessibleInterface {
 
   bool isValid() const override { return !view_.isNull(); }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return view_ ? view_->window()->windowHandle() : nullptr;
-  }
+  QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
   QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
       QAccessible::Relation match) const override {
     if (!view_ || !(match & QAccessible::Labelled)) return {};
@@ -186,7 +184,8 @@ class TapeAccessible : public TextAccessible {
 };
 
 QAccessibleInterface* TapeAccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String(TapeView::staticMetaObject.className()) && object->isWidgetType()) {
+  if (className == QLatin1String(TapeView::staticMetaObject.className()) &&
+      object->isWidgetType()) {
     return new TapeAccessible(static_cast<TapeView*>(object));
   }
   return nullptr;

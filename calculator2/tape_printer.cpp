@@ -21,15 +21,15 @@ QString PaintTape(const Tape& tape, QFont font, QPrinter& printer) {
   painter.setFont(font);
   const QFontMetrics metrics(font, &printer);
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const QRect body(0, 0, page.width(), std::max(metrics.lineSpacing(),
-                                                page.height() - 2 * metrics.lineSpacing()));
+  const QRect body(0, 0, page.width(),
+                   std::max(metrics.lineSpacing(), page.height() - 2 * metrics.lineSpacing()));
   constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
   int pageNumber = 1;
   const auto footer = [&] {
-    painter.drawText(QRect(0, page.height() - metrics.lineSpacing(), page.width(),
-                           metrics.lineSpacing()),
-                     Qt::AlignRight | Qt::AlignBottom, QString::number(pageNumber));
+    painter.drawText(
+        QRect(0, page.height() - metrics.lineSpacing(), page.width(), metrics.lineSpacing()),
+        Qt::AlignRight | Qt::AlignBottom, QString::number(pageNumber));
   };
   bool paged = true;
   int top = 0;

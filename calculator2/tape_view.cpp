@@ -13,9 +13,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <limits>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -105,9 +105,7 @@ qreal TapeView::Indent() const {
   return kHangingIndentDigits * QFontMetricsF(font()).horizontalAdvance('0');
 }
 
-qreal TapeView::TextWidth() const {
-  return std::max<qreal>(viewport()->width() - 2 * kMargin, 1);
-}
+qreal TapeView::TextWidth() const { return std::max<qreal>(viewport()->width() - 2 * kMargin, 1); }
 
 qreal TapeView::RowHeight() const { return QFontMetricsF(font()).height(); }
 
@@ -426,14 +424,18 @@ QPoint TapeView::PointAt(std::uint64_t position) const {
 }
 
 void TapeView::paintEvent(QPaintEvent*) {
+  // What every move of the view and the caret keeps: the top row is a row
+  // of the tape, and the caret and anchor lie within its text.
+  Q_ASSERT(tape_.LineCount() == 0 ? topLine_ == 0 && topRow_ == 0
+                                  : topLine_ < tape_.LineCount() && topRow_ < RowCount(topLine_));
+  Q_ASSERT(anchor_ <= tape_.Size() && position_ <= tape_.Size());
   QPainter painter(viewport());
   const QPalette& colours = palette();
   const std::uint64_t selectionStart = SelectionStart();
   const std::uint64_t selectionEnd = SelectionEnd();
   const bool showCursor = hasFocus();
   qreal y = kMargin - topRow_ * RowHeight();
-  for (std::size_t line = topLine_; line < tape_.LineCount() && y < viewport()->height();
-       ++line) {
+  for (std::size_t line = topLine_; line < tape_.LineCount() && y < viewport()->height(); ++line) {
     QTextLayout layout;
     LayoutLine(line, layout);
     const std::uint64_t start = tape_.LineStart(line);
@@ -516,17 +518,11 @@ void TapeView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
       target = whole ? PreviousTerm(position_) : position_ > 0 ? position_ - 1 : 0;
       break;
-    case Qt::Key_Right:
-      target = whole ? NextTerm(position_) : position_ + 1;
-      break;
-    case Qt::Key_Home:
-      target = whole ? 0 : lineStart;
-      break;
+    case Qt::Key_Right: target = whole ? NextTerm(position_) : position_ + 1; break;
+    case Qt::Key_Home: target = whole ? 0 : lineStart; break;
     // Ctrl+End goes to the newest line, which a screen reader then reads;
     // the end of the text after it is an empty place that it reads "blank".
-    case Qt::Key_End:
-      target = whole ? tape_.LineStart(lastLine) : lineEnd;
-      break;
+    case Qt::Key_End: target = whole ? tape_.LineStart(lastLine) : lineEnd; break;
     case Qt::Key_Up:
       if (tape_.LineCount() == 0) return;
       target = line > 0 ? toLine(line - 1) : 0;
@@ -590,9 +586,8 @@ void TapeView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TapeView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu;
-  QAction* copy = menu.addAction(tr("&Copy"), this, [this] {
-    QGuiApplication::clipboard()->setText(CopiedText());
-  });
+  QAction* copy = menu.addAction(tr("&Copy"), this,
+                                 [this] { QGuiApplication::clipboard()->setText(CopiedText()); });
   copy->setShortcut(QKeySequence::Copy);
   copy->setEnabled(SelectionStart() < SelectionEnd());
   QAction* all = menu.addAction(tr("Select All"), this, [this] { SelectAll(); });

@@ -44,7 +44,8 @@ class TapeView : public QAbstractScrollArea {
 
   const Tape& tape() const { return tape_; }
   const Tape& cleared() const { return cleared_; }
-  // The whole text; for small tapes (tests, accessibility of a short tape).
+  // The whole text as Qt's, for the tests; a screen reader reads Tape's text
+  // by ranges (tape_accessible), which cost what they return.
   QString toPlainText() const;
 
   std::uint64_t SelectionStart() const { return std::min(anchor_, position_); }
@@ -62,7 +63,6 @@ class TapeView : public QAbstractScrollArea {
   void contextMenuOpening(QMenu* menu);
 
  public:
-
   // Lays line `index` out as it is painted: rows positioned in the layout's
   // own coordinates, the first at x 0, the others at the indent. A number
   // wider than a row is cut, but never so that its exponent starts a row.

@@ -1,9 +1,9 @@
 #include "calculator2/text_accessible.h"
 
 #include <QFocusEvent>
-#include <QPainter>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -232,9 +232,9 @@ QColor EdgeColour(const QPalette& palette) {
   for (int step = 1; step <= 10; ++step) {
     const float t = static_cast<float>(step) / 10;
     const auto mix = [t](float a, float b) { return a + (b - a) * t; };
-    const QColor mixed = QColor::fromRgbF(mix(back.redF(), fore.redF()),
-                                          mix(back.greenF(), fore.greenF()),
-                                          mix(back.blueF(), fore.blueF()));
+    const QColor mixed =
+        QColor::fromRgbF(mix(back.redF(), fore.redF()), mix(back.greenF(), fore.greenF()),
+                         mix(back.blueF(), fore.blueF()));
     if (Contrast(mixed, back) >= 3) return mixed;
   }
   return fore;

@@ -11,7 +11,8 @@ constexpr const char* kTranslatorName = "tobrin-translator";
 }  // namespace
 
 void InstallTranslations(QCoreApplication& app, const QLocale& locale) {
-  for (QTranslator* old : app.findChildren<QTranslator*>(kTranslatorName, Qt::FindDirectChildrenOnly)) {
+  for (QTranslator* old :
+       app.findChildren<QTranslator*>(kTranslatorName, Qt::FindDirectChildrenOnly)) {
     QCoreApplication::removeTranslator(old);
     delete old;
   }

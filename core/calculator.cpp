@@ -127,10 +127,10 @@ void Calculator::BeginKey(void (Calculator::*key)()) {
   if (key != &Calculator::UndoClear) beforeClear_.reset();
   markRefused_ = false;
   using C = Calculator;
-  for (auto kept : {&C::Button0Click, &C::Button1Click, &C::Button2Click, &C::Button3Click,
-                    &C::Button4Click, &C::Button5Click, &C::Button6Click, &C::Button7Click,
-                    &C::Button8Click, &C::Button9Click, &C::ButtonDecimalClick,
-                    &C::ButtonOtherMarkClick}) {
+  for (auto kept :
+       {&C::Button0Click, &C::Button1Click, &C::Button2Click, &C::Button3Click, &C::Button4Click,
+        &C::Button5Click, &C::Button6Click, &C::Button7Click, &C::Button8Click, &C::Button9Click,
+        &C::ButtonDecimalClick, &C::ButtonOtherMarkClick}) {
     if (key == kept) return;
   }
   groupedPoint_.clear();
@@ -195,9 +195,7 @@ void Calculator::ButtonEqualsClick() {
   // Left set if the arithmetic below faults.
   EqualsFaulted = true;
   switch (PendingOp) {
-    case kAdd:
-      Accumulator = fpu::Add(a, Operand);
-      break;
+    case kAdd: Accumulator = fpu::Add(a, Operand); break;
     case kSubtract:
       Accumulator = fpu::Subtract(a, Operand);
       symbol = '-';
@@ -238,8 +236,8 @@ void Calculator::ButtonEqualsClick() {
 
 void Calculator::ButtonCClick() {
   // PendingOp and ResultShown survive: "2 + 3 = c 4 =" writes "0+4=4".
-  beforeClear_ = Cleared{host_.DisplayText(), Accumulator, Operand, OperandCaptured,
-                         OperationKeyLast};
+  beforeClear_ =
+      Cleared{host_.DisplayText(), Accumulator, Operand, OperandCaptured, OperationKeyLast};
   host_.ClearTape();
   host_.SetDisplayText("");
   Accumulator = 0;

@@ -132,14 +132,14 @@ class Calculator {
   // display's separator (ReadPastedNumber: grouping, currency signs, blanks
   // around it), which every finite number the display shows is. Like the
   // point, it makes the next "=" read the display. A text that
-  // is not one number changes nothing and gives false; a number beyond the range faults with EOverflow, also where
-  // reading it would saturate to infinity.
+  // is not one number changes nothing and gives false; a number beyond the range faults with
+  // EOverflow, also where reading it would saturate to infinity.
   bool Paste(std::string_view text);
 
   Extended Accumulator = 0;
   Extended Operand = 0;
   std::int32_t PendingOp = kNoOp;
-  bool ResultShown = false;      // the next digit starts a new entry
+  bool ResultShown = false;  // the next digit starts a new entry
   bool OperandCaptured = false;  // a further "=" reuses Operand
   // The last "=" faulted at its arithmetic: a repeated "=" faults again, but
   // an entry typed after it (a digit, Backspace, a paste) is the number the

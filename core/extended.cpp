@@ -43,7 +43,8 @@ Extended::Extended(long double v) {
       if (biased > 0) {
         bits_ = {static_cast<std::uint16_t>(sign | biased), significand};
       } else {
-        bits_ = {sign, biased > -63 ? significand >> (1 - biased) : 0};  // shifts of 64 or more leave 0
+        bits_ = {sign,
+                 biased > -63 ? significand >> (1 - biased) : 0};  // shifts of 64 or more leave 0
       }
     }
   }

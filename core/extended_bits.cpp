@@ -4,7 +4,6 @@
 
 namespace tobrin {
 
-
 std::string ToHex(Extended v) {
   const ExtendedBits bits = BitsOf(v);
   char text[21];
@@ -33,8 +32,7 @@ std::optional<Extended> FromHex(std::string_view hex) {
     std::uint64_t& part = i < 4 ? head : significand;
     part = part << 4 | digit;
   }
-  return FromBits({(head & 0x8000) != 0, static_cast<std::uint16_t>(head & 0x7FFF),
-                   significand});
+  return FromBits({(head & 0x8000) != 0, static_cast<std::uint16_t>(head & 0x7FFF), significand});
 }
 
 }  // namespace tobrin

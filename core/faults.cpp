@@ -26,8 +26,7 @@ FaultTexts TextsOf(Fault kind) {
     case Fault::kInvalidOperation:
       return {"Invalid floating point operation",
               QT_TRANSLATE_NOOP("tobrin::Faults", "Invalid floating point operation.")};
-    case Fault::kDivisionByZero:
-      break;
+    case Fault::kDivisionByZero: break;
   }
   return {"Floating point division by zero",
           QT_TRANSLATE_NOOP("tobrin::Faults", "Floating point division by zero.")};

@@ -11,9 +11,9 @@ namespace tobrin {
 // the engine to its callers; only the edge turns one into words: the window
 // through its translations, tobrin-keys in the English of FaultText.
 enum class Fault {
-  kOverflow,          // beyond the Extended range, or a text that reads beyond it
+  kOverflow,  // beyond the Extended range, or a text that reads beyond it
   kInvalidOperation,  // infinity against zero or infinity; the root of a negative number
-  kDivisionByZero,    // "=" and "inv" with a zero divisor, tested before dividing
+  kDivisionByZero,  // "=" and "inv" with a zero divisor, tested before dividing
 };
 
 // A fault's message in English, as the exceptions carry it: "Floating point

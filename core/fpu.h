@@ -37,7 +37,8 @@ static_assert(kInvalid == soft::kInvalid && kZeroDivide == soft::kZeroDivide &&
 // The portable back end keeps its fault flags where these read them.
 inline void ClearFlags(Extended&) {
   unsigned& flags = soft::StatusFlags();
-  if (flags & kFaults) [[unlikely]] flags = 0;
+  if (flags & kFaults) [[unlikely]]
+    flags = 0;
 }
 inline void ClearFlags(Extended& a, Extended&) { ClearFlags(a); }
 inline void ThrowIfFaulted(Extended) {

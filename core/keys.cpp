@@ -13,6 +13,7 @@ namespace tobrin {
 
 namespace {
 using C = Calculator;
+// clang-format off
 constexpr Key kKeys[] = {
     {"1", &C::Button1Click, "1", "Button1", "1", false},
     {"2", &C::Button2Click, "2", "Button2", "2", false},
@@ -44,6 +45,7 @@ constexpr Key kKeys[] = {
     // the keyboard, not a button; tobrin-keys names it by the mark typed).
     {"mark", &C::ButtonOtherMarkClick, QT_TRANSLATE_NOOP("tobrin::Keys", "grouping or decimal mark"), "", "", false},
 };
+// clang-format on
 }  // namespace
 
 std::span<const Key> AllKeys() { return kKeys; }

@@ -24,7 +24,7 @@ using Operation = void (Calculator::*)();
 struct Key {
   std::string_view caption;  // UTF-8, as on the button; tobrin-keys' name for it
   Operation operation;
-  std::string_view spoken;      // what a screen reader says, in English
+  std::string_view spoken;  // what a screen reader says, in English
   std::string_view objectName;  // the button's; empty: a keyboard key with no button
   // The key that presses it: a character typed ("@", "r"), or a key as
   // Qt's QKeySequence writes it portably ("Esc", "F9"), which the window

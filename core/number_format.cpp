@@ -50,9 +50,7 @@ std::uint64_t EightDigitsLittleEndian(std::uint32_t n) {
 }
 
 // How many of the eight digits in `word` are "0" at its end, in text order.
-int TrailingZeroDigits(std::uint64_t word) {
-  return std::countl_zero(word ^ kEightZeros) / 8;
-}
+int TrailingZeroDigits(std::uint64_t word) { return std::countl_zero(word ^ kEightZeros) / 8; }
 
 // D and E of the rounding rule's steps 1 and 2 (core/number_text.h): the
 // 18-digit integer D and the decimal
@@ -173,7 +171,7 @@ static_assert(kShownDigits == 15,
 // the high one and into the exponent.
 struct FifteenDigits {
   std::uint32_t high;  // 10^6 <= high < 10^7
-  std::uint32_t low;   // low < 10^8
+  std::uint32_t low;  // low < 10^8
   int e;
 };
 
@@ -248,9 +246,10 @@ int FormatInto(char* out, Extended v, char separator) {
       *o++ = '-';
       shown = -shown;
     }
-    // From -4951 (the least subnormal) to 4932: at most four digits.
+    // From -4932 (the least normal number; a subnormal is written "0") to
+    // 4932: at most four digits.
     const auto a = static_cast<std::uint32_t>(shown);
-    assert(a <= 4951);
+    assert(a <= 4932);
     if (a >= 1000) {
       WritePair(o, a / 100);
       WritePair(o + 2, a % 100);

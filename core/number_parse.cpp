@@ -4,8 +4,8 @@
 #include "core/number_text.h"
 
 #include <bit>
-#include <cstdint>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -37,7 +37,8 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 std::uint32_t EightDigitsValue(std::uint64_t word) {
   word = (word & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1) >> 8;
   word = (word & 0x00FF00FF00FF00FF) * (100 * 65536 + 1) >> 16;
-  return static_cast<std::uint32_t>((word & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1) >> 32);
+  return static_cast<std::uint32_t>(
+      (word & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1) >> 32);
 }
 
 // Whether all eight bytes of the word are "0" to "9".
@@ -210,7 +211,9 @@ Extended ParseNumber(std::string_view text, char separator) {
 }
 
 TextSpan NumberAt(std::string_view text, std::size_t position) {
-  const auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  const auto isDigit = [&](std::size_t k) {
+    return k < text.size() && text[k] >= '0' && text[k] <= '9';
+  };
   const auto inNumber = [&](std::size_t k) {
     if (k >= text.size()) return false;
     const char c = text[k];
@@ -222,8 +225,8 @@ TextSpan NumberAt(std::string_view text, std::size_t position) {
     return (c == '-' || c == '+') && k > 0 && text[k - 1] == 'E' && isDigit(k + 1);
   };
   const auto isSign = [&](std::size_t k) {
-    return text[k] == '-' && (k == 0 || std::string_view("+-*/=").find(text[k - 1]) !=
-                                            std::string_view::npos);
+    return text[k] == '-' &&
+           (k == 0 || std::string_view("+-*/=").find(text[k - 1]) != std::string_view::npos);
   };
   std::size_t at = position;
   if (at < text.size() && isSign(at) && inNumber(at + 1)) ++at;  // on the sign itself

@@ -48,10 +48,11 @@ TextSpan NumberAt(std::string_view text, std::size_t position);
 // fails to compile there: the digit split and the rounding in
 // number_format.cpp, the pi and e texts, the display's room in the window.
 // The tests' step-by-step oracle (conversion_paths_test.cpp) and exact model
-// (reference_model.py) are written for 15 digits and do not check it.
+// (reference_model.py, which reads it from this file) follow it.
 inline constexpr int kShownDigits = 15;
 // The longest text FormatNumber writes: a sign, the digits, the separator,
-// "E-" and the four digits of an exponent down to -4951.
+// "E-" and the four digits of an exponent down to -4932, the least normal
+// number's (a subnormal is written "0").
 inline constexpr int kLongestNumberText = 1 + kShownDigits + 1 + 2 + 4;
 
 // FormatNumber's text, held in place: formatting allocates nothing, and the

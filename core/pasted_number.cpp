@@ -99,7 +99,9 @@ class PastedReader {
   PastedReader(const std::vector<char32_t>& points, char separator)
       : p_(points),
         separator_(static_cast<unsigned char>(separator)),
-        grouping_(separator == ',' ? U'.' : separator == '.' ? U',' : 0) {}
+        grouping_(separator == ','   ? U'.'
+                  : separator == '.' ? U','
+                                     : 0) {}
 
   std::optional<std::string> Read() {
     std::size_t end = p_.size();
@@ -183,9 +185,7 @@ class PastedReader {
 
   bool IsGroupMark(char32_t c) const { return IsGroupingSpace(c) || (grouping_ && c == grouping_); }
 
-  bool IsPoint(char32_t c) const {
-    return c == separator_ || (c == '.' && grouping_ != U'.');
-  }
+  bool IsPoint(char32_t c) const { return c == separator_ || (c == '.' && grouping_ != U'.'); }
 
   bool Mantissa() {
     std::size_t digits = Digits();

@@ -252,17 +252,13 @@ Bits Divide(Bits a, Bits b, unsigned& flags) {
 Bits SquareRoot(Bits a, unsigned& flags) {
   const Unpacked u = Unpack(a);
   switch (u.kind) {
-    case Kind::kUnsupported:
-      return Invalid(flags);
+    case Kind::kUnsupported: return Invalid(flags);
     case Kind::kNaN:
       if (Signaling(u)) flags |= kInvalid;
       return Quiet(a);
-    case Kind::kZero:
-      return a;  // the root of -0 is -0
-    case Kind::kInfinity:
-      return u.negative ? Invalid(flags) : a;
-    case Kind::kFinite:
-      break;
+    case Kind::kZero: return a;  // the root of -0 is -0
+    case Kind::kInfinity: return u.negative ? Invalid(flags) : a;
+    case Kind::kFinite: break;
   }
   if (u.negative) return Invalid(flags);
   // n = significand * 2^k in [2^126, 2^128) with exponent - k even; its
@@ -306,7 +302,9 @@ int Compare(Bits a, Bits b) {
   };
   if (unordered(ua) || unordered(ub)) return 2;
   // Order by sign, then kind (zero < finite < infinity), then magnitude.
-  auto rank = [](const Unpacked& u) { return u.kind == Kind::kZero ? 0 : u.kind == Kind::kFinite ? 1 : 2; };
+  auto rank = [](const Unpacked& u) {
+    return u.kind == Kind::kZero ? 0 : u.kind == Kind::kFinite ? 1 : 2;
+  };
   const bool zeroes = ua.kind == Kind::kZero && ub.kind == Kind::kZero;
   if (zeroes) return 0;
   const bool negA = ua.negative && ua.kind != Kind::kZero;

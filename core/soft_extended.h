@@ -33,7 +33,9 @@ Bits Subtract(Bits a, Bits b, unsigned& flags);
 Bits Multiply(Bits a, Bits b, unsigned& flags);
 Bits Divide(Bits a, Bits b, unsigned& flags);
 Bits SquareRoot(Bits a, unsigned& flags);
-inline Bits Negate(Bits a) { return {static_cast<std::uint16_t>(a.signExponent ^ 0x8000), a.significand}; }
+inline Bits Negate(Bits a) {
+  return {static_cast<std::uint16_t>(a.signExponent ^ 0x8000), a.significand};
+}
 
 // Exact.
 Bits FromInt64(std::int64_t v);

@@ -14,8 +14,8 @@ void Tape::Append(std::string_view line) {
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < line.size()) {
     // A line never straddles two blocks; one longer than a block gets its own.
     const std::size_t capacity = std::max(kBlockBytes, line.size());
-    blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0,
-                       starts_.size()});
+    blocks_.push_back(
+        {std::make_unique_for_overwrite<char[]>(capacity), capacity, 0, starts_.size()});
   }
   Block& block = blocks_.back();
   if (!line.empty()) std::memcpy(block.bytes.get() + block.used, line.data(), line.size());
@@ -38,9 +38,9 @@ void Tape::Clear() {
 
 const Tape::Block& Tape::BlockOf(std::size_t line) const {
   assert(line < LineCount() && "an empty tape has no block to look in");
-  const auto after = std::upper_bound(
-      blocks_.begin(), blocks_.end(), line,
-      [](std::size_t l, const Block& block) { return l < block.firstLine; });
+  const auto after =
+      std::upper_bound(blocks_.begin(), blocks_.end(), line,
+                       [](std::size_t l, const Block& block) { return l < block.firstLine; });
   return *(after - 1);
 }
 
@@ -65,7 +65,8 @@ std::size_t Tape::LineAt(std::uint64_t position) const {
 
 std::string Tape::Text(std::uint64_t from, std::uint64_t to) const {
   std::string text;
-  if (from < std::min(to, Size())) text.reserve(static_cast<std::size_t>(std::min(to, Size()) - from));
+  if (from < std::min(to, Size()))
+    text.reserve(static_cast<std::size_t>(std::min(to, Size()) - from));
   Visit(from, to, [&](std::string_view piece) { text += piece; });
   return text;
 }

@@ -83,7 +83,8 @@ void Tape::Visit(std::uint64_t from, std::uint64_t to, Piece&& piece) const {
         held.bytes.get() + (*start - starts_[held.firstLine] - (line - held.firstLine));
     const std::uint64_t first = from > *start ? from - *start : 0;
     const std::uint64_t last = to - *start < length ? to - *start : length;
-    if (first < last) piece(std::string_view(chars + first, static_cast<std::size_t>(last - first)));
+    if (first < last)
+      piece(std::string_view(chars + first, static_cast<std::size_t>(last - first)));
     if (to > *start + length && first <= length) piece(std::string_view("\n", 1));
   }
 }

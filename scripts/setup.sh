@@ -14,7 +14,7 @@ packages=(
   xvfb xauth xdotool xclip x11-xkb-utils xkb-data libxcb-damage0-dev libxcb-xtest0-dev
   mutter qt6-wayland poppler-utils
   fonts-dejavu-core fonts-liberation2 locales python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   dbus at-spi2-core python3-pyatspi
   scdoc librsvg2-bin gzip file man-db desktop-file-utils appstream dpkg-dev lintian
   "$@"

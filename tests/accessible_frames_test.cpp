@@ -27,7 +27,10 @@ class AccessibleFramesTest : public QObject {
   std::unique_ptr<AccessibleFrames> frames_;
 
   QString Name(QObject* object) const {
-    return object == display_ ? "display" : object == tape_ ? "tape" : object == notice_ ? "notice" : "notice's text";
+    return object == display_  ? "display"
+           : object == tape_   ? "tape"
+           : object == notice_ ? "notice"
+                               : "notice's text";
   }
 
   void Record(QAccessibleEvent* event) {
@@ -56,20 +59,15 @@ class AccessibleFramesTest : public QObject {
                      .arg(who)
                      .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
         break;
-      case QAccessible::NameChanged:
-        told_ << who + " named";
-        break;
-      case QAccessible::ObjectShow:
-        told_ << who + " shown";
-        break;
-      default:
-        told_ << QString("%1 event %2").arg(who).arg(event->type());
+      case QAccessible::NameChanged: told_ << who + " named"; break;
+      case QAccessible::ObjectShow: told_ << who + " shown"; break;
+      default: told_ << QString("%1 event %2").arg(who).arg(event->type());
     }
   }
 
   // The display shows `text`, and Qt says so as a line edit does.
-  void ShowOnDisplay(const QString& text,
-                     AccessibleFrames::DisplayChange change = AccessibleFrames::DisplayChange::kNewText) {
+  void ShowOnDisplay(const QString& text, AccessibleFrames::DisplayChange change =
+                                              AccessibleFrames::DisplayChange::kNewText) {
     frames_->ChangingDisplay(change);
     const QString before = display_->text();
     display_->setText(text);
@@ -148,6 +146,7 @@ class AccessibleFramesTest : public QObject {
   // A character typed or erased is told as that character alone, as a text
   // field tells it; a new number is told whole, even where it begins as
   // the old one did. A frame with a new number in it is told whole.
+  // clang-format off
   void displayChangesAsTold_data() {
     QTest::addColumn<QStringList>("shown");  // "+" an edit, "=" a new number
     QTest::addColumn<QString>("told");
@@ -165,6 +164,7 @@ class AccessibleFramesTest : public QObject {
     QTest::newRow("two digits in one frame") << QStringList{"=1", "+12", "+123"} << "display +1 '23'";
     QTest::newRow("cleared") << QStringList{"=12", "="} << "display -0 '12'";
   }
+  // clang-format on
 
   void displayChangesAsTold() {
     QFETCH(QStringList, shown);

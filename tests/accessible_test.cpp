@@ -26,15 +26,9 @@ Answer Query(QAccessibleTextInterface& text, Ask ask, QAccessible::TextBoundaryT
   int start = -2, end = -2;
   QString found;
   switch (ask) {
-    case Ask::kAt:
-      found = text.textAtOffset(offset, boundary, &start, &end);
-      break;
-    case Ask::kBefore:
-      found = text.textBeforeOffset(offset, boundary, &start, &end);
-      break;
-    case Ask::kAfter:
-      found = text.textAfterOffset(offset, boundary, &start, &end);
-      break;
+    case Ask::kAt: found = text.textAtOffset(offset, boundary, &start, &end); break;
+    case Ask::kBefore: found = text.textBeforeOffset(offset, boundary, &start, &end); break;
+    case Ask::kAfter: found = text.textAfterOffset(offset, boundary, &start, &end); break;
   }
   return {found, start, end};
 }
@@ -81,7 +75,8 @@ class AccessibleTest : public FormTest {
         for (Ask ask : {Ask::kAt, Ask::kBefore}) {
           const Answer theirs = Query(plain, ask, kind, offset);
           // Qt's editor answers "before" the first unit with the first unit.
-          if (ask == Ask::kBefore && std::get<1>(theirs) == std::get<1>(Query(plain, Ask::kAt, kind, offset))) {
+          if (ask == Ask::kBefore &&
+              std::get<1>(theirs) == std::get<1>(Query(plain, Ask::kAt, kind, offset))) {
             continue;
           }
           Answer ours = Query(tape, ask, kind, offset);
@@ -90,7 +85,9 @@ class AccessibleTest : public FormTest {
             std::get<2>(ours) -= 1;
           }
           QVERIFY2(ours == theirs, qPrintable(QString("kind %1, ask %2, offset %3: %4, Qt's %5")
-                                                  .arg(kind).arg(int(ask)).arg(offset)
+                                                  .arg(kind)
+                                                  .arg(int(ask))
+                                                  .arg(offset)
                                                   .arg(Show(ours), Show(theirs))));
         }
       }
@@ -113,12 +110,14 @@ class AccessibleTest : public FormTest {
     const struct {
       std::uint64_t caret;
       const char* said;
+      // clang-format off
     } rows[] = {
         {0, "Tape, line 1 of 3"},
         {6, "Tape, line 1 of 3"},   // the first line's end
         {7, "Tape, line 2 of 3"},   // the second line's start
         {f.Memo1->tape().Size(), "Tape, line 3 of 3"},
     };
+    // clang-format on
     for (const auto& row : rows) {
       f.Memo1->SetSelection(row.caret, row.caret);
       QCOMPARE(label(), QString(row.said));
@@ -132,6 +131,7 @@ class AccessibleTest : public FormTest {
   }
 
   // Where the tape answers otherwise than Qt's editor, and why.
+  // clang-format off
   void tapeAnswersWhereQtsEditorErrs_data() {
     QTest::addColumn<int>("ask");
     QTest::addColumn<int>("boundary");
@@ -162,6 +162,7 @@ class AccessibleTest : public FormTest {
     QTest::newRow("before the start") << at << line << -1 << "" << -1 << -1;
     QTest::newRow("nothing before the first line") << before << line << 3 << "" << -1 << -1;
   }
+  // clang-format on
 
   void tapeAnswersWhereQtsEditorErrs() {
     QFETCH(int, ask);
@@ -180,6 +181,7 @@ class AccessibleTest : public FormTest {
   // Reading unit by unit, forwards from the start and backwards from the
   // end, visits every unit once and ends; in the display, whose interface
   // is the tape's, the word at the end came back only after a freeze.
+  // clang-format off
   void readingEndsEitherWay_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("boundary");
@@ -196,6 +198,7 @@ class AccessibleTest : public FormTest {
         << "display" << character << QStringList{"-", "2", "2", "7", "0", ",", "5"};
     QTest::newRow("display by lines") << "display" << line << QStringList{"-2270,5"};
   }
+  // clang-format on
 
   void readingEndsEitherWay() {
     QFETCH(QString, control);
@@ -220,7 +223,8 @@ class AccessibleTest : public FormTest {
     QCOMPARE(forwards, units);
     QStringList backwards;
     unit = Query(text, Ask::kAt, kind, text.characterCount());
-    if (kind == QAccessible::CharBoundary) unit = Query(text, Ask::kBefore, kind, text.characterCount());
+    if (kind == QAccessible::CharBoundary)
+      unit = Query(text, Ask::kBefore, kind, text.characterCount());
     for (int guard = 0; std::get<1>(unit) >= 0 && guard <= units.size(); ++guard) {
       backwards.prepend(std::get<0>(unit));
       unit = Query(text, Ask::kBefore, kind, std::get<1>(unit));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,9 +48,7 @@ void PrintTo(const KeyFault& fault, std::ostream* os) {
 // "<key index>: <box text>".
 class CalculatorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fpu::Init();
-  }
+  void SetUp() override { fpu::Init(); }
 
   // "paste:TEXT" pastes TEXT, as tobrin-keys takes it. After every key the
   // display must read as it shows, whatever the run.
@@ -101,6 +99,7 @@ constexpr Fault kZeroDivide = Fault::kDivisionByZero;
 constexpr Fault kInvalid = Fault::kInvalidOperation;
 constexpr Fault kOverflow = Fault::kOverflow;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Entry, KeyRunTest, ::testing::Values(
     Run{"7 + 5 =", "12", {"7+5=12"}},
     Run{"=", "0", {"0+0=0"}},                      // the empty display reads as 0
@@ -120,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Entry, KeyRunTest, ::testing::Values(
     Run{"1 . 5 ce 2 + . 5", ".5", {}},             // an operation key re-arms the point
     Run{"1 2 3 c", "", {}}
 ));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"2 + 3 + 4 =", "7", {"3+4=7"}},            // operation keys never evaluate
     Run{"2 + 3 = + 4 =", "9", {"2+3=5", "5+4=9"}},
@@ -154,9 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, KeyRunTest, ::testing::Values(
     Run{"1 2 + 3 6 = . 5 =", "48.5", {"12+36=48", "48+0.5=48.5"}},
     Run{"1 2 + 3 = 7 .", "7.", {"12+3=15"}}        // a new entry takes it as any entry
 ));
+// clang-format on
 
 // Backspace takes the entry's last character; what remains always reads as
 // the number it shows, and a result of "=" is not an entry.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Backspace, KeyRunTest, ::testing::Values(
     Run{"1 0 4 . 9 8 back", "104.9", {}},
     Run{"1 0 4 . 9 8 back 9", "104.99", {}},
@@ -179,9 +182,11 @@ INSTANTIATE_TEST_SUITE_P(Backspace, KeyRunTest, ::testing::Values(
     Run{"7 + 5 = sqt back", "3.46410161513775", {"7+5=12"}},  // still the result's turn
     Run{"7 + 5 = 3 back", "", {"7+5=12"}}          // a new entry is one
 ));
+// clang-format on
 
 // A second operation key right after another only replaces the pending
 // operation; reading the emptied display lost the running total ("0+8.4").
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(DoubledOperator, KeyRunTest, ::testing::Values(
     Run{"1 2 . 4 9 + 3 . 0 5 = + 2 7 . 8 0 = + + 8 . 4 0 =", "51.74",
         {"12.49+3.05=15.54", "15.54+27.8=43.34", "43.34+8.4=51.74"}},
@@ -192,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(DoubledOperator, KeyRunTest, ::testing::Values(
     Run{"6 + inv + 7 =", "13", {"6+7=13"}, {{2, kZeroDivide}}},  // a fault is no key
     Run{"6 + c + 7 =", "7", {"0+7=7"}}
 ));
+// clang-format on
 
 // "c" can be undone by the key right after it, once: a stray Escape must not
 // cost the tape. The state comes back too ("=" repeats its operand).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(UndoClear, KeyRunTest, ::testing::Values(
     Run{"2 + 3 = 4 c undo", "4", {"2+3=5"}},
     Run{"2 + 3 = 4 c undo =", "8", {"2+3=5", "5+3=8"}},
@@ -208,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(UndoClear, KeyRunTest, ::testing::Values(
     Run{"2 + 3 = c = undo", "0", {"0+0=0"}},       // a new line: the old tape is gone
     Run{"undo", "", {}}
 ));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
     Run{"+/-", "0", {}},                           // -0 prints as 0
     Run{"0 +/-", "0", {}},
@@ -238,12 +247,14 @@ INSTANTIATE_TEST_SUITE_P(SingleValueKeys, KeyRunTest, ::testing::Values(
     Run{"1 0{49} inv", "1E-49", {}},
     Run{"1 0{49} sqt", "3.16227766016838E24", {}}
 ));
+// clang-format on
 
 // The point the user presses is the one the display shows, whichever key
 // wrote the entry before it: a single-value key, a constant, a paste, undo.
 // Whether the entry has a point is read from the display; a flag kept beside
 // it stayed set from a point the key had since replaced, and the next point
 // was dropped in silence ("9 . sqt . 5" showed 35).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PointAfterAnyKey, KeyRunTest, ::testing::Values(
     Run{"9 . sqt . 5", "3.5", {}},
     Run{"1 . paste:7 . 5", "7.5", {}},
@@ -259,10 +270,12 @@ INSTANTIATE_TEST_SUITE_P(PointAfterAnyKey, KeyRunTest, ::testing::Values(
     Run{"1 . ce . 5", ".5", {}},
     Run{"2 + 3 = . 5", "0.5", {"2+3=5"}}
 ));
+// clang-format on
 
 // An entry in exponent form has no place for a point that would read as
 // shown ("1E-50.5" reads as 1E-50): the point changes nothing, and digits go
 // on extending the exponent, as they do on any such entry.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ExponentEntry, KeyRunTest, ::testing::Values(
     Run{"1 0{50} inv . 5", "1E-505", {}},
     Run{"1 0{50} inv .", "1E-50", {}},
@@ -276,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(ExponentEntry, KeyRunTest, ::testing::Values(
     Run{"1 0{50} inv . inv", "1E50", {}},
     Run{"1 0{50} inv . 5 +", "", {}}
 ));
+// clang-format on
 
 TEST_F(CalculatorTest, StateAfterKeys) {
   Press("2 + 3 = c");
@@ -336,6 +350,7 @@ TEST_F(CalculatorTest, InfinityTimesZeroIsInvalid) {
 // An infinite operand comes from typing digits after a scientific result:
 // "1E49" with "999" typed after it reads as 1E49999, past the scale limit.
 #define TOBRIN_INF "1 0{49} +/- +/- 9 9 9"  // 55 keys
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Infinity, KeyRunTest, ::testing::Values(
     Run{TOBRIN_INF " - " TOBRIN_INF " =", "1E49999", {}, {{111, kInvalid}}},
     Run{TOBRIN_INF " / " TOBRIN_INF " =", "1E49999", {}, {{111, kInvalid}}},
@@ -355,6 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Infinity, KeyRunTest, ::testing::Values(
     // Typed digits extend the exponent, as on any entry in exponent form.
     Run{TOBRIN_INF " . 7 * 2 =", "INF", {"INF*2=INF"}}
 ));
+// clang-format on
 #undef TOBRIN_INF
 
 // A zero divisor faults at "="'s arithmetic step: the operand that step 1
@@ -365,12 +381,14 @@ TEST(ZeroDivisor, EqualsFaultsAndChangesNothing) {
   const struct {
     const char* name;
     const char* keys;  // the last key is the failing "="
+    // clang-format off
   } rows[] = {
       {"typed zero", "5 / 0 ="},
       {"zero with a point", "5 / 0 . ="},
       {"0/0 after c, ResultShown kept", "8 / 2 = c ="},
       {"result as the dividend", "7 + 1 = / 0 ="},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     fpu::Init();
@@ -418,6 +436,7 @@ TEST_F(CalculatorTest, FaultBeforeAnyChangeChangesNothing) {
     const char* display;
     const char* key;
     Fault fault;
+    // clang-format off
   } rows[] = {
       // The display can hold a text beyond the range: "1E49" with "33" typed after it.
       {"1E4933", "+", kOverflow},
@@ -433,6 +452,7 @@ TEST_F(CalculatorTest, FaultBeforeAnyChangeChangesNothing) {
       {"", "inv", kZeroDivide},
       {"0.", "inv", kZeroDivide},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.display) + " " + row.key);
     TextHost h;
@@ -474,6 +494,7 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
     std::vector<std::string> tape;
     std::optional<Fault> fault;
     bool refused = false;
+    // clang-format off
   } rows[] = {
       {"", "9.99E4000", "* 1 0 =", "9.99E4001", {"9.99E4000*10=9.99E4001"}, std::nullopt},
       {"", " \t12.50\r\n", "", "12.5", {}, std::nullopt},         // trimmed, then written anew
@@ -496,6 +517,7 @@ TEST_F(CalculatorTest, PasteEntersOneNumber) {
       {"4", "1E4933", "", "4", {}, kOverflow},
       {"4", "-1E6000", "", "4", {}, kOverflow},  // reads as -inf
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.before) + " | " + row.text + " | " + row.after);
     TextHost h;
@@ -521,6 +543,7 @@ TEST_F(CalculatorTest, PasteUnderACommaLocale) {
   const struct {
     const char* text;
     const char* display;  // nullptr: refused, the display keeps "7"
+    // clang-format off
   } rows[] = {
       {"2,5", "2,5"},
       {"1.000", "1000"},
@@ -529,6 +552,7 @@ TEST_F(CalculatorTest, PasteUnderACommaLocale) {
       {"12.5", nullptr},  // grouping in the wrong place, not a point
       {"1.25", nullptr},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     host.display = "7";
@@ -547,6 +571,7 @@ TEST_F(CalculatorTest, OneDecimalMarkUnderAComma) {
     const char* keys;
     const char* display;
     std::vector<std::string> tape;
+    // clang-format off
   } rows[] = {
       {"1 2 .", "12,", {}},
       {"1 2 . 5 * 2 =", "25", {"12,5*2=25"}},
@@ -556,6 +581,7 @@ TEST_F(CalculatorTest, OneDecimalMarkUnderAComma) {
       {"1 2 + 3 6 = . 5 =", "48,5", {"12+36=48", "48+0,5=48,5"}},
       {"1 . 5 back . 2", "1,2", {}},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.keys);
     TextHost fresh;
@@ -580,6 +606,7 @@ TEST(Marks, GroupedAmountsTypedAsWritten) {
     const char* display;
     std::vector<std::string> tape;
     int refusedAt = -1;  // the key refused, counted from 0
+    // clang-format off
   } rows[] = {
       {',', "1 . 2 3 4 , 5 6 + 2 . 3 4 5 , 6 7 =", "3580,23", {"1234,56+2345,67=3580,23"}},
       {',', "1 . 2 3 4 . 5 6 7 , 8 9", "1234567,89", {}},
@@ -601,6 +628,7 @@ TEST(Marks, GroupedAmountsTypedAsWritten) {
       {'.', "1 2 , 5", "12.5", {}},
       {'.', "1 , 2 . 5", "1.25", {}, 3},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.keys) + " under " + row.separator);
     fpu::Init();
@@ -645,8 +673,8 @@ TEST_F(CalculatorTest, ANewSeparatorIsTheEntrysMark) {
 // Whatever finite number the display shows pastes back as itself, under
 // either separator: a typed entry "1.5" was refused under ",".
 TEST(Paste, TheDisplayPastesBack) {
-  const char* runs[] = {"1 . 5",       "1 2 .",      "1 2 . 5 +/-",   "pi",   "1 / 7 =",
-                        "1 0{20} inv", "1 0{20} =",  "0",             ". 0 5", "1 0{49} +/- +/-"};
+  const char* runs[] = {"1 . 5",       "1 2 .",     "1 2 . 5 +/-", "pi",    "1 / 7 =",
+                        "1 0{20} inv", "1 0{20} =", "0",           ". 0 5", "1 0{49} +/- +/-"};
   for (const char separator : {'.', ','}) {
     for (const char* run : runs) {
       SCOPED_TRACE(std::string(run) + " under " + separator);

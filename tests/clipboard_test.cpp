@@ -3,14 +3,14 @@
 // window system, as in the keyboard test.
 
 #include <QClipboard>
-#include <QMenu>
-#include <QTextBlock>
 #include <QFile>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include "tests/window_fixture.h"
 
@@ -50,6 +50,7 @@ class ClipboardTest : public FormTest {
 
  private slots:
   // After "1 / 8 =" the display shows 0.125 and the tape "1/8=0.125".
+  // clang-format off
   void copy_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("from");
@@ -68,6 +69,7 @@ class ClipboardTest : public FormTest {
     QTest::newRow("Ctrl+Insert, tape selection") << "tape" << 4 << 5 << insert << ctrl
                                                  << "0.125";
   }
+  // clang-format on
 
   void copy() {
     QFETCH(QString, focus);
@@ -111,7 +113,8 @@ class ClipboardTest : public FormTest {
     BoxCloser closer;
     QVERIFY(!f.SaveTapeTo(missing, TForm1::TapeFormat::kText));
     QVERIFY(closer.box().seen);
-    QVERIFY2(closer.box().text.startsWith("The tape was not saved to "), qPrintable(closer.box().text));
+    QVERIFY2(closer.box().text.startsWith("The tape was not saved to "),
+             qPrintable(closer.box().text));
     QCOMPARE(closer.box().icon, QMessageBox::Warning);
     QVERIFY(!QFile::exists(missing));
     QCOMPARE(ReadAll(csv), QByteArray("1,5;+;1;2,5\r\n"));
@@ -163,13 +166,15 @@ class ClipboardTest : public FormTest {
     nowhere.setOutputFileName(dir.filePath("no such folder/tape.pdf"));
     BoxCloser closer;
     QVERIFY(!f.PrintTapeTo(nowhere));
-    QCOMPARE(closer.box().text, QString("The tape was not printed: the printer could not be opened."));
+    QCOMPARE(closer.box().text,
+             QString("The tape was not printed: the printer could not be opened."));
     QCOMPARE(closer.box().icon, QMessageBox::Warning);
   }
 
   // The tape from the keyboard alone: Tab to it, select with the keys an
   // editor uses, copy. Whole lines come with their line ends, the last one
   // too; a part of a line comes as it is.
+  // clang-format off
   void tapeFromTheKeyboard_data() {
     QTest::addColumn<QList<int>>("keys");  // each with the modifiers or'ed in
     QTest::addColumn<QString>("copied");
@@ -191,6 +196,7 @@ class ClipboardTest : public FormTest {
         << QList<int>{ctrl | Qt::Key_Home, Qt::Key_End, Qt::Key_Left, shift | Qt::Key_Down}
         << "2\n2+1=";
   }
+  // clang-format on
 
   void tapeFromTheKeyboard() {
     QFETCH(QList<int>, keys);
@@ -217,6 +223,7 @@ class ClipboardTest : public FormTest {
 
   // Each row: keys before, the clipboard's text, the key that pastes, keys
   // after, and what the display and the tape then show.
+  // clang-format off
   void paste_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("clipboard");
@@ -261,6 +268,7 @@ class ClipboardTest : public FormTest {
         << "4" << "<b>" + QString(100, 'x') << v << ctrl << "" << "4" << QStringList{}
         << "Nothing pasted: \"<b>" + QString(29, 'x') + QChar(0x2026) + "\" is not one number.";
   }
+  // clang-format on
 
   void paste() {
     QFETCH(QString, before);
@@ -361,6 +369,7 @@ class ClipboardTest : public FormTest {
   // The display's and the tape's menus open from the keyboard (Shift+F10 or
   // the Menu key) and offer "Undo clear" while "c" can be undone; it brings
   // the tape back. Shift+F10 opened nothing.
+  // clang-format off
   void menusOfferUndoClear_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key");
@@ -369,6 +378,7 @@ class ClipboardTest : public FormTest {
     QTest::newRow("tape, Shift+F10") << "tape" << int(Qt::Key_F10) << int(Qt::ShiftModifier);
     QTest::newRow("tape, Menu key") << "tape" << int(Qt::Key_Menu) << 0;
   }
+  // clang-format on
 
   void menusOfferUndoClear() {
     QFETCH(QString, control);

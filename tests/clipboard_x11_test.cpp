@@ -97,11 +97,12 @@ class Owner {
         notify.property = XCB_ATOM_NONE;
         if (kind_ == Kind::kText && request->target == utf8_) {
           xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor,
-                              request->property, utf8_, 8,
-                              static_cast<std::uint32_t>(text_.size()), text_.data());
+                              request->property, utf8_, 8, static_cast<std::uint32_t>(text_.size()),
+                              text_.data());
           notify.property = request->property;
         }
-        xcb_send_event(connection_, 0, request->requestor, 0, reinterpret_cast<const char*>(&notify));
+        xcb_send_event(connection_, 0, request->requestor, 0,
+                       reinterpret_cast<const char*>(&notify));
         xcb_flush(connection_);
       }
       free(event);
@@ -128,6 +129,7 @@ class ClipboardX11Test : public FormTest {
     if (QGuiApplication::platformName() != "xcb") QSKIP("needs an X server (under_xvfb.sh)");
   }
 
+  // clang-format off
   void pasteFromAnotherProgram_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
@@ -145,6 +147,7 @@ class ClipboardX11Test : public FormTest {
     QTest::newRow("an empty text") << int(Owner::Kind::kText) << "" << "7"
                                    << "Nothing pasted: the clipboard holds no text.";
   }
+  // clang-format on
   void pasteFromAnotherProgram() {
     QFETCH(int, kind);
     QFETCH(QString, text);

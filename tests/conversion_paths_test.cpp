@@ -231,15 +231,20 @@ TEST_F(ConversionPathsTest, FormatProductsThatTieBetweenTwoExtendeds) {
     for (int k = 0; k < 200; ++k) {
       std::uint64_t m = Next() | kLeadingBit;
       const u128 product = u128{m} * five;
-      const int dropped = static_cast<int>(product >> 64 == 0 ? 0 : 128 - std::countl_zero(static_cast<std::uint64_t>(product >> 64)) - 64);
+      const int dropped = static_cast<int>(
+          product >> 64 == 0
+              ? 0
+              : 128 - std::countl_zero(static_cast<std::uint64_t>(product >> 64)) - 64);
       if (dropped == 0) continue;
-      const std::uint64_t mask = dropped == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dropped) - 1;
+      const std::uint64_t mask =
+          dropped == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dropped) - 1;
       m = (m & ~mask) | (((std::uint64_t{1} << (dropped - 1)) * inverse) & mask);
       if (!(m & kLeadingBit)) continue;
       // Where the estimate of E makes this product the one that counts:
       // the first try at scale s, or the second after a try at s + 1.
       for (int binaryExponent = -45; binaryExponent <= 66; ++binaryExponent) {
-        const int estimate = static_cast<int>((std::int64_t{binaryExponent} * 1292913986) >> 32) + 1;
+        const int estimate =
+            static_cast<int>((std::int64_t{binaryExponent} * 1292913986) >> 32) + 1;
         if (18 - estimate == s || 18 - estimate == s + 1) {
           ExpectFormatsAsStepByStep(Value(false, binaryExponent, m));
         }
@@ -261,7 +266,8 @@ TEST_F(ConversionPathsTest, FormatScaledValuesThatTieBetweenTwoIntegers) {
 TEST_F(ConversionPathsTest, FormatIntegersWithEveryCountOfTrailingZeros) {
   for (int count = 1; count <= 18; ++count) {
     for (int zeros = 0; zeros <= 22; ++zeros) {
-      const std::string text = std::to_string(Between(1, 9)) + Digits(count - 1) + std::string(zeros, '0');
+      const std::string text =
+          std::to_string(Between(1, 9)) + Digits(count - 1) + std::string(zeros, '0');
       ExpectFormatsAsStepByStep(ParseNumber(text));
       ExpectFormatsAsStepByStep(ParseNumber("0.000" + text));
     }
@@ -294,8 +300,7 @@ TEST_F(ConversionPathsTest, FormatCarriesThroughEveryRunOfTrailingNines) {
 
 TEST_F(ConversionPathsTest, FormatRandomBitsOverTheWholeRange) {
   for (int k = 0; k < 40000; ++k) {
-    ExpectFormatsAsStepByStep(
-        Value(k % 2 == 1, Between(-16382, 16383), Next() | kLeadingBit));
+    ExpectFormatsAsStepByStep(Value(k % 2 == 1, Between(-16382, 16383), Next() | kLeadingBit));
   }
 }
 
@@ -373,8 +378,8 @@ TEST_F(ConversionPathsTest, ParseRandomDisplayTextsOverTheWholeRange) {
   for (int k = 0; k < 40000; ++k) {
     const int count = Between(1, 25);
     const std::string digits = std::to_string(Between(1, 9)) + Digits(count - 1);
-    std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "E" +
-                       std::to_string(Between(-5200, 5200));
+    std::string text =
+        digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(Between(-5200, 5200));
     if (k % 2) text = "-" + text;
     ExpectParsesAsStepByStep(text);
   }

@@ -178,6 +178,7 @@ class DesktopRegionTest : public FormTest {
     qunsetenv("XDG_CURRENT_DESKTOP");
   }
 
+  // clang-format off
   void regionNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("separator");  // empty: no region named
@@ -190,6 +191,7 @@ class DesktopRegionTest : public FormTest {
     QTest::newRow("empty") << "" << "";
     QTest::newRow("not a locale") << "xx-nonsense" << "";
   }
+  // clang-format on
   void regionNames() {
     QFETCH(QString, name);
     QFETCH(QString, separator);

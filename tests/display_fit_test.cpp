@@ -16,6 +16,7 @@ TEST(DisplayFit, LargestSizeThatFits) {
     int perPixel;  // the text's width at size s is perPixel * s
     int room, largest, smallest;
     int pixels;
+    // clang-format off
   } rows[] = {
       {"room to spare", 5, 10, 200, 11, 8, 11},
       {"exactly the room at the largest", 5, 10, 110, 11, 8, 11},
@@ -25,6 +26,7 @@ TEST(DisplayFit, LargestSizeThatFits) {
       {"fits not even at the smallest", 25, 30, 100, 11, 8, 8},
       {"zoomed twice: from 22 down to 16", 5, 10, 190, 22, 16, 19},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(DisplayFontPixels(row.length, row.room, row.largest, row.smallest,

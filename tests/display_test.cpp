@@ -7,9 +7,9 @@
 #include <QClipboard>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,8 @@ QPalette HighContrastPalette(bool whiteOnBlack) {
   palette.setColor(QPalette::Text, fore);
   palette.setColor(QPalette::Base, back);
   palette.setColor(QPalette::ButtonText, fore);
-  palette.setColor(QPalette::Highlight, whiteOnBlack ? QColor(0x00, 0xFF, 0xFF) : QColor(0x00, 0x00, 0x80));
+  palette.setColor(QPalette::Highlight,
+                   whiteOnBlack ? QColor(0x00, 0xFF, 0xFF) : QColor(0x00, 0x00, 0x80));
   palette.setColor(QPalette::HighlightedText, back);
   return palette;
 }
@@ -75,8 +76,7 @@ double Luminance(QRgb rgb) {
     const double v = c / 255.0;
     return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   };
-  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
-         0.0722 * channel(qBlue(rgb));
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
 }
 
 // The contrast ratio (WCAG's) between a control's background, its most
@@ -118,7 +118,6 @@ double TextContrast(const QImage& image) {
   return best;
 }
 
-
 // Whether the whole of line `index` is on screen.
 bool LineInView(const TForm1& f, std::size_t index) {
   const auto& tape = f.Memo1->tape();
@@ -142,6 +141,7 @@ class DisplayTest : public FormTest {
 
  private slots:
   // Each row: the separator, and keys that leave a long text in the display.
+  // clang-format off
   void writtenTextsShowWhole_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("keys");
@@ -158,6 +158,7 @@ class DisplayTest : public FormTest {
     QTest::newRow("pi") << "." << "pi" << "3.14159265358979";
     QTest::newRow("a short result keeps the full size") << "." << "7 + 5 =" << "12";
   }
+  // clang-format on
 
   void writtenTextsShowWhole() {
     QFETCH(QString, separator);
@@ -221,6 +222,7 @@ class DisplayTest : public FormTest {
   // No break comes early: the row could not have taken the next term (or
   // character). Breaking at the edge alone split "249.9*0.85=212.41" / "5",
   // and Qt's word wrap breaks after "/" and at a number's point.
+  // clang-format off
   void tapeLinesBreakBetweenTerms_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("keys");
@@ -236,6 +238,7 @@ class DisplayTest : public FormTest {
         << "," << "1 0{20} inv +/- * 1 2 3 4 5 6 7 8 9 +/- ="
         << "-1E-20*-123456789=1,23456789E-12";
   }
+  // clang-format on
 
   void tapeLinesBreakBetweenTerms() {
     QFETCH(QString, separator);
@@ -255,8 +258,8 @@ class DisplayTest : public FormTest {
     // Where a term starts: "=", or an operator that is not a sign.
     auto termStartsAt = [&](qsizetype i) {
       return i > 0 && i < line.size() &&
-             (line[i] == '=' || (QString("+-*/").contains(line[i]) &&
-                                 !QString("+-*/=E").contains(line[i - 1])));
+             (line[i] == '=' ||
+              (QString("+-*/").contains(line[i]) && !QString("+-*/=E").contains(line[i - 1])));
     };
     for (int i = 0; i + 1 < layout->lineCount(); ++i) {
       const QTextLine row = layout->lineAt(i);
@@ -268,8 +271,8 @@ class DisplayTest : public FormTest {
         while (next < line.size() && !termStartsAt(next)) ++next;
       } else {
         for (int k = start + 1; k < end; ++k) {
-          QVERIFY2(!termStartsAt(k), qPrintable(QString("row %1 breaks inside a number: \"%2\"")
-                                                    .arg(i).arg(shown)));
+          QVERIFY2(!termStartsAt(k),
+                   qPrintable(QString("row %1 breaks inside a number: \"%2\"").arg(i).arg(shown)));
         }
         // A cut keeps the digit before an exponent with it ("9E-12"), so
         // that the exponent starts no row: the row could not have taken
@@ -290,7 +293,9 @@ class DisplayTest : public FormTest {
     for (int i = 1; i < layout->lineCount(); ++i) {
       QVERIFY2(qAbs(layout->lineAt(i).x() - start - digits) < 1,
                qPrintable(QString("row %1 starts at %2, the first at %3")
-                              .arg(i).arg(layout->lineAt(i).x()).arg(start)));
+                              .arg(i)
+                              .arg(layout->lineAt(i).x())
+                              .arg(start)));
     }
     // Selected and copied, the line comes out whole, without the indent, and
     // with its line end (a whole line is copied as a line).
@@ -304,6 +309,7 @@ class DisplayTest : public FormTest {
   // starts with a continuation mark, so that it reads as no term of its
   // own; no cut leaves a number's exponent to start a row. (At scale 2 too:
   // display_test_scale2.)
+  // clang-format off
   void cutNumbersAreMarked_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<double>("zoom");
@@ -317,6 +323,7 @@ class DisplayTest : public FormTest {
           << "9.99999999999999E4932*-0.142857142857143=-1.42857142857143E4932" << zoom;
     }
   }
+  // clang-format on
 
   void cutNumbersAreMarked() {
     QFETCH(QString, line);
@@ -353,6 +360,7 @@ class DisplayTest : public FormTest {
   // its sky blue in light palettes; in dark ones it takes the palette's
   // base, so it is no brighter than the display beside it (it stayed sky
   // blue, the brightest block on a black screen).
+  // clang-format off
   void textContrast_data() {
     QTest::addColumn<QString>("palette");
     QTest::addColumn<QString>("control");
@@ -363,6 +371,7 @@ class DisplayTest : public FormTest {
       }
     }
   }
+  // clang-format on
 
   void textContrast() {
     QFETCH(QString, palette);
@@ -373,8 +382,9 @@ class DisplayTest : public FormTest {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(palette == "dark"             ? DarkPalette()
                              : palette == "white on black" ? HighContrastPalette(true)
-                             : palette == "black on white" ? HighContrastPalette(false)
-                                                           : QApplication::style()->standardPalette());
+                             : palette == "black on white"
+                                 ? HighContrastPalette(false)
+                                 : QApplication::style()->standardPalette());
     form_ = NewForm();
     QVERIFY(form_);
     TForm1& f = *form_;
@@ -412,8 +422,9 @@ class DisplayTest : public FormTest {
     if (control == "tape") {
       const bool dark = palette == "dark" || palette == "white on black";
       if (dark) {
-        QVERIFY2(tapeLightness <= displayLightness + 16,
-                 qPrintable(QString("tape %1, display %2").arg(tapeLightness).arg(displayLightness)));
+        QVERIFY2(
+            tapeLightness <= displayLightness + 16,
+            qPrintable(QString("tape %1, display %2").arg(tapeLightness).arg(displayLightness)));
       } else {
         QCOMPARE(tapeLightness, QColor(0xA6, 0xCA, 0xF0).lightness());  // its sky blue
       }
@@ -434,6 +445,7 @@ class DisplayTest : public FormTest {
 
   // It stopped scrolling past about a million lines (the view stayed on the
   // first lines); the rows before the newest are laid out only on screen.
+  // clang-format off
   void newestLineInViewAtAnyLength_data() {
     QTest::addColumn<int>("before");  // lines already on the tape
     QTest::newRow("empty") << 0;
@@ -441,6 +453,7 @@ class DisplayTest : public FormTest {
     QTest::newRow("a thousand") << 1'000;
     QTest::newRow("two million") << 2'000'000;
   }
+  // clang-format on
 
   void newestLineInViewAtAnyLength() {
     QFETCH(int, before);
@@ -451,8 +464,9 @@ class DisplayTest : public FormTest {
       QCoreApplication::processEvents();
       const std::size_t last = f.Memo1->tape().LineCount() - 1;
       QVERIFY(LineInView(f, last));
-      QCOMPARE(f.Memo1->tape().Line(last), std::string_view(i == 0 ? "2+3=5" : i == 1 ? "5+3=8"
-                                                                                    : "8+3=11"));
+      QCOMPARE(f.Memo1->tape().Line(last), std::string_view(i == 0   ? "2+3=5"
+                                                            : i == 1 ? "5+3=8"
+                                                                     : "8+3=11"));
       ClickKeys(f, "=");
     }
     QCOMPARE(f.Memo1->tape().LineCount(), std::size_t(before) + 4);  // no line dropped
@@ -537,7 +551,8 @@ class DisplayTest : public FormTest {
 
     // Within the wrapped line, from its first row into its second.
     const std::uint64_t from = tape.LineStart(1) + 5;
-    QTest::mousePress(f.Memo1->viewport(), Qt::LeftButton, {}, f.Memo1->PointAt(from) - QPoint(2, 0));
+    QTest::mousePress(f.Memo1->viewport(), Qt::LeftButton, {},
+                      f.Memo1->PointAt(from) - QPoint(2, 0));
     QTest::mouseMove(f.Memo1->viewport(), end);
     QTest::mouseRelease(f.Memo1->viewport(), Qt::LeftButton, {}, end);
     QCOMPARE(f.Memo1->SelectedText(), QString("1.71428571428571"));

@@ -46,7 +46,7 @@ TEST(Fpu, InexactUnderflowAndInfiniteResultsPassSilently) {
   const Extended tiny = fpu::Multiply(0x1p-16382L, 0.5L);  // gradual underflow
   EXPECT_EQ(tiny, 0x1p-16383L);
   EXPECT_EQ(fpu::Multiply(0x1p-16382L, 0x1p-100L), 0);  // underflow to zero
-  EXPECT_EQ(fpu::Add(kInf, 1), kInf);               // infinity in, infinity out
+  EXPECT_EQ(fpu::Add(kInf, 1), kInf);  // infinity in, infinity out
   EXPECT_EQ(fpu::Divide(1, kInf), 0);
 }
 
@@ -69,6 +69,7 @@ TEST(Faults, KindsFamilyAndEnglishWording) {
     Fault kind;
     const char* message;
     const char* text;
+    // clang-format off
   } rows[] = {
       {EOverflow(), Fault::kOverflow, "Floating point overflow", "Floating point overflow."},
       {EInvalidOp(), Fault::kInvalidOperation, "Invalid floating point operation",
@@ -76,6 +77,7 @@ TEST(Faults, KindsFamilyAndEnglishWording) {
       {EZeroDivide(), Fault::kDivisionByZero, "Floating point division by zero",
        "Floating point division by zero."},
   };
+  // clang-format on
   for (const auto& row : rows) {
     EXPECT_EQ(row.fault.kind(), row.kind);
     EXPECT_STREQ(row.fault.what(), row.message);
@@ -91,6 +93,7 @@ TEST(Faults, BoxTextAddsAFullStopAfterCharactersAboveIt) {
   const struct {
     const char* message;
     const char* text;
+    // clang-format off
   } rows[] = {
       {"Floating point overflow", "Floating point overflow."},
       {"", ""},
@@ -99,6 +102,7 @@ TEST(Faults, BoxTextAddsAFullStopAfterCharactersAboveIt) {
       {"a/b", "a/b."},       // '/' sorts just above '.'
       {"x\xE9", "x\xE9."},   // an 8-bit character counts as above
   };
+  // clang-format on
   for (const auto& row : rows) {
     EXPECT_EQ(FaultText(row.message), row.text);
   }

@@ -30,6 +30,7 @@ TEST(KeyMap, Layouts) {
     int key;
     Qt::KeyboardModifiers modifiers;
     const char* button;  // the caption of the key pressed; "" for none
+    // clang-format off
   } rows[] = {
       {"us 1", 10, Qt::Key_1, kNone, "1"},
       {"us Shift+5 %", 14, Qt::Key_Percent, kShift, "%"},
@@ -109,6 +110,7 @@ TEST(KeyMap, Layouts) {
       {"no keycode, a-grave", 0, Qt::Key_Agrave, kNone, ""},
       // Windows names the digit row's keys by virtual-key codes "0" to "9".
   };
+  // clang-format on
   // A device of the test's own: without an application the default one
   // would be made and never freed.
   const QInputDevice keyboard;
@@ -135,6 +137,7 @@ TEST(KeyMap, PadKnownByItsKeysym) {
     quint32 keysym;
     quint32 nativeModifiers;
     const char* button;
+    // clang-format off
   } rows[] = {
       {"5", 84, Qt::Key_5, Qt::NoModifier, 0xffb5, kNumLock, "5"},
       {"0", 90, Qt::Key_0, Qt::NoModifier, 0xffb0, kNumLock, "0"},
@@ -154,6 +157,7 @@ TEST(KeyMap, PadKnownByItsKeysym) {
       {"digit row 5", 14, Qt::Key_5, Qt::NoModifier, '5', kNumLock, "5"},
       {"End", 115, Qt::Key_End, Qt::NoModifier, 0xff57, kNumLock, ""},
   };
+  // clang-format on
   const QInputDevice keyboard;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -173,6 +177,7 @@ TEST(KeyMap, ZoomKeys) {
     const char* name;
     KeyPress press;
     ZoomKey zoom;
+    // clang-format off
   } rows[] = {
       {"us Ctrl+=", {Qt::Key_Equal, kCtrl, -1}, ZoomKey::kIn},
       {"us Ctrl+Shift+= (+)", {Qt::Key_Plus, kCtrlShift, -1}, ZoomKey::kIn},
@@ -187,6 +192,7 @@ TEST(KeyMap, ZoomKeys) {
       {"Ctrl+5", {Qt::Key_5, kCtrl, 5}, ZoomKey::kNone},
       {"Ctrl+Alt+-", {Qt::Key_Minus, kCtrl | Qt::AltModifier, -1}, ZoomKey::kNone},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(ZoomForKey(row.press), row.zoom);

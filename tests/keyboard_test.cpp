@@ -44,6 +44,7 @@ class KeyboardTest : public FormTest {
  private slots:
   // Each row: keys clicked before, the key typed, keys clicked after, and the
   // display and tape that show which button the key pressed, if any.
+  // clang-format off
   void keyMap_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("before");
@@ -118,6 +119,7 @@ class KeyboardTest : public FormTest {
     row("letter") << "9" << int(Qt::Key_C) << none << "" << "9" << noTape;
     row("Tab") << "9" << int(Qt::Key_Tab) << none << "" << "9" << noTape;
   }
+  // clang-format on
 
   void keyMap() {
     QFETCH(QString, before);
@@ -139,6 +141,7 @@ class KeyboardTest : public FormTest {
   }
 
   // Enter gives exactly one "=" whatever has the focus, with any modifier.
+  // clang-format off
   void enterInEveryFocusState_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -160,6 +163,7 @@ class KeyboardTest : public FormTest {
       QTest::newRow(name.constData()) << focus << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
     }
   }
+  // clang-format on
 
   void enterInEveryFocusState() {
     QFETCH(QString, focus);
@@ -243,14 +247,21 @@ class KeyboardTest : public FormTest {
                              bool, std::string, std::vector<std::string>>;
     const auto stateOf = [](const tobrin::Calculator& engine, const std::string& display,
                             const std::vector<std::string>& tape) {
-      return State{engine.Accumulator,     engine.Operand,          engine.PendingOp,
-                   engine.ResultShown,     engine.OperandCaptured,  engine.EqualsFaulted,
-                   engine.OperationKeyLast, display,                tape};
+      return State{engine.Accumulator,
+                   engine.Operand,
+                   engine.PendingOp,
+                   engine.ResultShown,
+                   engine.OperandCaptured,
+                   engine.EqualsFaulted,
+                   engine.OperationKeyLast,
+                   display,
+                   tape};
     };
     const auto engineRun = [&](const std::string& run) {
       tobrin::TextHost host;
       tobrin::Calculator engine(host, '.');
-      for (const std::string& name : Keys(run)) tobrin::Press(engine, tobrin::FindKey(name)->operation);
+      for (const std::string& name : Keys(run))
+        tobrin::Press(engine, tobrin::FindKey(name)->operation);
       return stateOf(engine, host.display, host.tape);
     };
     for (const tobrin::Key& key : tobrin::AllKeys()) {
@@ -265,7 +276,8 @@ class KeyboardTest : public FormTest {
       form_ = NewForm();
       QVERIFY(form_);
       ClickKeys(*form_, before);
-      const QString shortcut = QString::fromUtf8(key.shortcut.data(), qsizetype(key.shortcut.size()));
+      const QString shortcut =
+          QString::fromUtf8(key.shortcut.data(), qsizetype(key.shortcut.size()));
       const QKeyCombination combination =
           QKeySequence::fromString(shortcut, QKeySequence::PortableText)[0];
       // A typed character comes with the Shift that types it, as on a US keyboard.
@@ -307,16 +319,12 @@ class KeyboardTest : public FormTest {
         {Qt::Key_Right, second + 6},  // "="
         {Qt::Key_Right, second + 7},  // "-2", its sign with it
         {Qt::Key_Right, second + 9},  // the line's end
-        {Qt::Key_Left, second + 7},
-        {Qt::Key_Home, 0},
-        {Qt::Key_Right, 2},           // "12" whole, to "+"
-        {Qt::Key_Right, 3},
-        {Qt::Key_Right, 4},
-        {Qt::Key_Right, 5},           // "15"
-        {Qt::Key_Right, 7},           // the line's end
-        {Qt::Key_Right, second},      // the next line's first term
-        {Qt::Key_Left, 5},            // back over the line end to "15"
-        {Qt::Key_End, second},        // the newest line, not the empty end
+        {Qt::Key_Left, second + 7},  {Qt::Key_Home, 0},  {Qt::Key_Right, 2},  // "12" whole, to "+"
+        {Qt::Key_Right, 3},          {Qt::Key_Right, 4}, {Qt::Key_Right, 5},  // "15"
+        {Qt::Key_Right, 7},  // the line's end
+        {Qt::Key_Right, second},  // the next line's first term
+        {Qt::Key_Left, 5},  // back over the line end to "15"
+        {Qt::Key_End, second},  // the newest line, not the empty end
     };
     for (const auto& step : steps) {
       Type(f, Qt::Key(step.key), Qt::ControlModifier);
@@ -381,7 +389,8 @@ class KeyboardTest : public FormTest {
     QCOMPARE(QApplication::focusWidget(), f.Memo1);
     const QImage focused = f.Memo1->grab().toImage();
     // The top-left corner, away from the caret, changes colour.
-    const QPoint corner = f.Memo1->viewport()->mapTo(f.Memo1, QPoint(1, 1)) * focused.devicePixelRatio();
+    const QPoint corner =
+        f.Memo1->viewport()->mapTo(f.Memo1, QPoint(1, 1)) * focused.devicePixelRatio();
     QVERIFY(focused.pixelColor(corner) != tape.pixelColor(corner));
     QCOMPARE(focused.pixelColor(corner), f.Memo1->palette().color(QPalette::Highlight));
   }
@@ -425,6 +434,7 @@ class KeyboardTest : public FormTest {
   // Ctrl+Z right after "c" (Escape, or the button) brings back the display
   // and the whole tape, once; after any other key it is too late. Escape
   // stays "c": Escape is what closes a menu, and it cost the tape.
+  // clang-format off
   void ctrlZUndoesClear_data() {
     QTest::addColumn<bool>("escape");  // else the "c" button
     QTest::addColumn<int>("between");  // a key typed between; 0: none
@@ -435,6 +445,7 @@ class KeyboardTest : public FormTest {
     QTest::newRow("the c button") << false << 0 << "1" << tape;
     QTest::newRow("too late") << true << int(Qt::Key_4) << "4" << QStringList();
   }
+  // clang-format on
 
   void ctrlZUndoesClear() {
     QFETCH(bool, escape);

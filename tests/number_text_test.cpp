@@ -42,6 +42,7 @@ struct ParseRow {
 };
 
 TEST_F(ParseNumberTest, TextsGiveExactBitPatterns) {
+  // clang-format off
   const ParseRow rows[] = {
       {"", "00000000000000000000", "the empty display reads as 0"},
       {"7", "4001E000000000000000", "one digit"},
@@ -71,6 +72,7 @@ TEST_F(ParseNumberTest, TextsGiveExactBitPatterns) {
       {"1E-4950", "00000000000000000003", "gradual underflow, no fault"},
       {"1." + Repeat('0', 4932), "3FFF8000000000000000", "4933 digits still fit"},
   };
+  // clang-format on
   for (const ParseRow& row : rows) {
     SCOPED_TRACE(row.reason);
     SCOPED_TRACE(row.text.substr(0, 40));
@@ -79,12 +81,14 @@ TEST_F(ParseNumberTest, TextsGiveExactBitPatterns) {
 }
 
 TEST_F(ParseNumberTest, OverflowIsTheOnlyFault) {
+  // clang-format off
   const std::string rows[] = {
       "1E4933",                 // beyond the range while scaling
       "-1E4933",                // the sign is applied after the fault
       "1." + Repeat('0', 4933), // gathering the digits overflows although the value is 1
       "1" + Repeat('0', 4933) + "E-6000",  // the digits overflow before the scale saturates
   };
+  // clang-format on
   for (const std::string& text : rows) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_THROW(ParseNumber(text), EOverflow);
@@ -110,6 +114,7 @@ struct OutsideRow {
 };
 
 TEST_F(ParseNumberTest, TextsOutsideTheGrammarReadTheirLongestNumber) {
+  // clang-format off
   const OutsideRow rows[] = {
       {"2,5", "2.5", ','},               // what FormatNumber writes under ","
       {"1,5E-6", "1.5E-6", ','},
@@ -129,6 +134,7 @@ TEST_F(ParseNumberTest, TextsOutsideTheGrammarReadTheirLongestNumber) {
       {"0." + Repeat('0', 300) + "1", "1E-301", '.'},  // every fraction digit counts
       {"0." + Repeat('0', 200) + "1E250", "1E49", '.'},
   };
+  // clang-format on
   for (const OutsideRow& row : rows) {
     SCOPED_TRACE(row.text.substr(0, 40));
     EXPECT_EQ(ToHex(ParseNumber(row.text, row.separator)), ToHex(ParseNumber(row.sameAs)));
@@ -140,6 +146,7 @@ TEST_F(ParseNumberTest, InfinityTextsReadAsTheInfinityTheyShow) {
   const struct {
     const char* text;
     Extended value;
+    // clang-format off
   } rows[] = {
       {"INF", inf},
       {"-INF", -inf},
@@ -152,6 +159,7 @@ TEST_F(ParseNumberTest, InfinityTextsReadAsTheInfinityTheyShow) {
       {"xINF", 0},
       {"1INF", 1},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(ToHex(ParseNumber(row.text)), ToHex(row.value));
@@ -175,6 +183,7 @@ TEST(ReadPastedNumber, WhyATextIsNotOneNumber) {
     char separator;
     Kind kind;
     const char* number;
+    // clang-format off
   } rows[] = {
       {"19%", ',', Kind::kPercentage, "19"},
       {"7,5%", ',', Kind::kPercentage, "7.5"},
@@ -189,6 +198,7 @@ TEST(ReadPastedNumber, WhyATextIsNotOneNumber) {
       {"1 2", ',', Kind::kNotANumber, ""},
       {"%", '.', Kind::kNotANumber, ""},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.text) + " under " + row.separator);
     const bool refused = !ReadPastedNumber(row.text, row.separator);
@@ -208,6 +218,7 @@ TEST(ReadPastedNumber, OneNumberAsPeopleWriteIt) {
     char separator;
     const char* number;
     const char* reason;
+    // clang-format off
   } rows[] = {
       {"12.5", '.', "12.5", "point"},
       {"-.5", '.', "-.5", "sign, no whole part"},
@@ -279,6 +290,7 @@ TEST(ReadPastedNumber, OneNumberAsPeopleWriteIt) {
       {"0x10", '.', nullptr, "hex"},
       {"1\xFF" "2", '.', nullptr, "not UTF-8"},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.text) + " under " + row.separator + ": " + row.reason);
     const std::optional<std::string> number = ReadPastedNumber(row.text, row.separator);
@@ -292,7 +304,11 @@ TEST(QuotedForMessage, ShortPrintableAndWholeCharacters) {
   EXPECT_EQ(QuotedForMessage("\x1B[2J"), "\" [2J\"");  // no terminal escapes
   EXPECT_EQ(QuotedForMessage("abcdef", 4), "\"abcd\xE2\x80\xA6\"");
   // Cut after four characters, not four bytes: the euro sign stays whole.
-  EXPECT_EQ(QuotedForMessage("1\xE2\x82\xAC" "2345", 4), "\"1\xE2\x82\xAC" "23\xE2\x80\xA6\"");
+  EXPECT_EQ(QuotedForMessage("1\xE2\x82\xAC"
+                             "2345",
+                             4),
+            "\"1\xE2\x82\xAC"
+            "23\xE2\x80\xA6\"");
   EXPECT_EQ(QuotedForMessage("a\xFF"), "\"a\xEF\xBF\xBD\"");
 }
 
@@ -302,6 +318,7 @@ TEST(NumberAt, TheWholeNumberUnderThePointer) {
     std::size_t position;
     TextSpan span;
     const char* reason;
+    // clang-format off
   } rows[] = {
       {"1/7=0.142857142857143", 6, {4, 17}, "across the point"},
       {"1/7=0.142857142857143", 21, {4, 17}, "just past the end"},
@@ -320,6 +337,7 @@ TEST(NumberAt, TheWholeNumberUnderThePointer) {
       {"2,5+1=3,5", 7, {6, 3}, "comma as the point"},
       {"", 0, {0, 0}, "nothing there"},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.text) + " @" + std::to_string(row.position) + ": " + row.reason);
     const TextSpan span = NumberAt(row.text, row.position);
@@ -349,7 +367,8 @@ TEST(PowersOfTen, EveryEntryIsTheNearestExtended) {
   // strtold is correctly rounded in glibc: an independent check of the tables.
   for (int n = 0; n < 32; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(ToHex(kPowersOfTen[n]), ToHex(std::strtold(("1E" + std::to_string(n)).c_str(), nullptr)));
+    EXPECT_EQ(ToHex(kPowersOfTen[n]),
+              ToHex(std::strtold(("1E" + std::to_string(n)).c_str(), nullptr)));
   }
   for (int j = 0; j < 16; ++j) {
     SCOPED_TRACE(32 * j);
@@ -385,6 +404,7 @@ struct FormatRow {
 
 TEST_F(FormatNumberTest, ValuesAsTheCalculatorComputesThem) {
   const Extended third = P("1") / P("3");
+  // clang-format off
   const FormatRow rows[] = {
       {"0.1 + 0.2", P("0.1") + P("0.2"), "0.3"},
       {"1 / 3", third, "0.333333333333333"},
@@ -433,6 +453,7 @@ TEST_F(FormatNumberTest, ValuesAsTheCalculatorComputesThem) {
       {"a tie in the scaling to 64 bits goes to even", *FromHex("40358E1BC9BF040063E6"),
        "2.00000000000001E16"},
   };
+  // clang-format on
   for (const FormatRow& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(FormatNumber(row.value), row.text);
@@ -443,6 +464,7 @@ TEST_F(FormatNumberTest, CommaSeparator) {
   const struct {
     const char* in;
     const char* out;
+    // clang-format off
   } rows[] = {
       {"2.5", "2,5"},
       {"0.0001", "0,0001"},
@@ -450,6 +472,7 @@ TEST_F(FormatNumberTest, CommaSeparator) {
       {"1234567890123456", "1,23456789012346E15"},
       {"100", "100"},  // no thousands separator
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.in);
     EXPECT_EQ(FormatNumber(P(row.in), ','), row.out);
@@ -482,12 +505,14 @@ TEST_F(SystemSeparatorTest, OneCharacterFromTheLocaleElseDot) {
   const struct {
     const char* locale;
     char separator;
+    // clang-format off
   } rows[] = {
       {"de_DE.UTF-8", ','},
       {"C", '.'},
       {"fa_IR.UTF-8", '.'},         // its separator is two bytes in UTF-8
       {"xx_NOWHERE.UTF-8", '.'},    // no such locale
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.locale);
     environment_.Set("LC_ALL", row.locale);

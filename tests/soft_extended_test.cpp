@@ -61,7 +61,10 @@ Outcome X87(Op op, Bits a, Bits b) {
     case Op::kSubtract: r = x - y; break;
     case Op::kMultiply: r = x * y; break;
     case Op::kDivide: r = x / y; break;
-    case Op::kSquareRoot: asm volatile("fsqrt" : "+t"(x)); r = x; break;
+    case Op::kSquareRoot:
+      asm volatile("fsqrt" : "+t"(x));
+      r = x;
+      break;
     case Op::kToInt64: asm volatile("fistpll %0" : "=m"(integer) : "t"(x) : "st"); break;
   }
   unsigned short status;
@@ -97,8 +100,8 @@ struct Differential {
     const Outcome got = Soft(op, a, b);
     if (got == want) return;
     if (++differences <= 10) {
-      ADD_FAILURE() << Hex(a) << " " << kOpNames[static_cast<int>(op)] << " " << Hex(b)
-                    << ": x87 " << Describe(want) << ", soft " << Describe(got);
+      ADD_FAILURE() << Hex(a) << " " << kOpNames[static_cast<int>(op)] << " " << Hex(b) << ": x87 "
+                    << Describe(want) << ", soft " << Describe(got);
     }
   }
   void CheckAll(Bits a, Bits b) {
@@ -116,19 +119,19 @@ Bits RandomOperand(std::mt19937_64& rng) {
   const std::uint64_t bits = rng();
   const unsigned pick = rng() % 100;
   auto se = [&](unsigned biased) { return static_cast<std::uint16_t>(sign | biased); };
-  if (pick < 40) return {se(1 + rng() % 0x7FFE), bits | kJ};                  // any normal
-  if (pick < 55) return {se(16383 - 70 + rng() % 140), bits | kJ};            // near 1
-  if (pick < 62) return {se(rng() % 70), bits & ~kJ};                         // small, denormal
-  if (pick < 66) return {se(0), bits | kJ};                                   // pseudo-denormal
-  if (pick < 72) return {se(0x7FFE - rng() % 70), bits | kJ};                 // near overflow
+  if (pick < 40) return {se(1 + rng() % 0x7FFE), bits | kJ};  // any normal
+  if (pick < 55) return {se(16383 - 70 + rng() % 140), bits | kJ};  // near 1
+  if (pick < 62) return {se(rng() % 70), bits & ~kJ};  // small, denormal
+  if (pick < 66) return {se(0), bits | kJ};  // pseudo-denormal
+  if (pick < 72) return {se(0x7FFE - rng() % 70), bits | kJ};  // near overflow
   if (pick < 76) return {se(1 + rng() % 0x7FFE), kJ | (bits >> (rng() % 64))};  // few bits set
   if (pick < 80) return {se(1 + rng() % 0x7FFE), ~std::uint64_t{0} << (rng() % 64)};  // runs of 1s
-  if (pick < 83) return {se(0), 0};                                           // zero
-  if (pick < 86) return {se(0x7FFF), kJ};                                     // infinity
-  if (pick < 90) return {se(0x7FFF), kJ | (bits & (kJ - 1)) | 1};             // NaN, quiet or not
-  if (pick < 94) return {se(1 + rng() % 0x7FFE), bits & ~kJ};                 // unnormal
-  if (pick < 96) return {se(0x7FFF), bits & ~kJ};                             // pseudo-NaN/-infinity
-  return {se(16383 + 20 + rng() % 44), bits | kJ};                            // integer-sized
+  if (pick < 83) return {se(0), 0};  // zero
+  if (pick < 86) return {se(0x7FFF), kJ};  // infinity
+  if (pick < 90) return {se(0x7FFF), kJ | (bits & (kJ - 1)) | 1};  // NaN, quiet or not
+  if (pick < 94) return {se(1 + rng() % 0x7FFE), bits & ~kJ};  // unnormal
+  if (pick < 96) return {se(0x7FFF), bits & ~kJ};  // pseudo-NaN/-infinity
+  return {se(16383 + 20 + rng() % 44), bits | kJ};  // integer-sized
 }
 
 TEST(SoftExtended, HardCases) {
@@ -142,25 +145,33 @@ TEST(SoftExtended, HardCases) {
   const Bits qnan{0x7FFF, 0xC000'0000'0000'1234};
   const Bits snan{0x7FFF, 0x8000'0000'0000'1234};
   const Bits special[] = {
-      one, max, minNormal, half, inf, zero, qnan, snan, kDefaultNaN,
-      {0x3FFF, kJ | 1},                        // 1 + one unit in the last place
-      {0x3FBF, kJ},                            // 2^-64: half a unit of 1
-      {0x3FBF, kJ | 1},                        // just above half a unit
-      {0x3FBE, ~std::uint64_t{0}},             // just below half a unit
-      {0x0000, 1},                             // the smallest denormal
-      {0x0000, kJ - 1},                        // the largest denormal
-      {0x0000, kJ},                            // a pseudo-denormal
-      {0x0001, kJ | 1},                        // above the smallest normal
-      {0x7FFE, kJ},                            // 2^16383
-      {0x7FFE, ~std::uint64_t{0} - 1},         // below the largest
-      {0x4000, 0x4000'0000'0000'0000},         // an unnormal
-      {0x7FFF, 0},                             // a pseudo-infinity
-      {0x7FFF, 0x4000'0000'0000'0000},         // a pseudo-NaN
-      {0x403D, kJ},                            // 2^62
-      {0x403E, kJ},                            // 2^63: the integer limit
-      {0x403D, ~std::uint64_t{0}},             // 2^63 - 1/2
-      {0x3FFE, kJ | (kJ >> 1)},                // 0.75
-      {0x4000, kJ | (kJ >> 2)},                // 2.5: a tie for the integer
+      one,
+      max,
+      minNormal,
+      half,
+      inf,
+      zero,
+      qnan,
+      snan,
+      kDefaultNaN,
+      {0x3FFF, kJ | 1},  // 1 + one unit in the last place
+      {0x3FBF, kJ},  // 2^-64: half a unit of 1
+      {0x3FBF, kJ | 1},  // just above half a unit
+      {0x3FBE, ~std::uint64_t{0}},  // just below half a unit
+      {0x0000, 1},  // the smallest denormal
+      {0x0000, kJ - 1},  // the largest denormal
+      {0x0000, kJ},  // a pseudo-denormal
+      {0x0001, kJ | 1},  // above the smallest normal
+      {0x7FFE, kJ},  // 2^16383
+      {0x7FFE, ~std::uint64_t{0} - 1},  // below the largest
+      {0x4000, 0x4000'0000'0000'0000},  // an unnormal
+      {0x7FFF, 0},  // a pseudo-infinity
+      {0x7FFF, 0x4000'0000'0000'0000},  // a pseudo-NaN
+      {0x403D, kJ},  // 2^62
+      {0x403E, kJ},  // 2^63: the integer limit
+      {0x403D, ~std::uint64_t{0}},  // 2^63 - 1/2
+      {0x3FFE, kJ | (kJ >> 1)},  // 0.75
+      {0x4000, kJ | (kJ >> 2)},  // 2.5: a tie for the integer
   };
   Differential d;
   for (Bits a : special) {
@@ -197,8 +208,9 @@ TEST(SoftExtended, HardCases) {
 }
 
 TEST(SoftExtended, FromInt64IsExact) {
-  for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{999'999'999'999'999'999},
-                         std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+  for (std::int64_t v :
+       {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{999'999'999'999'999'999},
+        std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
     EXPECT_EQ(FromInt64(v), Store(static_cast<long double>(v))) << v;
   }
 }

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/version.h"
 #include <unistd.h>
+#include "core/version.h"
 
+#include <fcntl.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +37,7 @@ TEST(CommandLine, Table) {
     Action action;
     const char* text;  // what the text starts with
     bool platformChosen;
+    // clang-format off
   } rows[] = {
       {{"tobrin"}, Action::kRun, "", false},
       {{"tobrin", "--help"}, Action::kHelp, "Usage: tobrin [options]", false},
@@ -52,6 +53,7 @@ TEST(CommandLine, Table) {
        false},
       {{"tobrin", "-platform"}, Action::kError, "Missing value after '-platform'.", false},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments.join(' ').toStdString());
     const CommandLine command = ParseCommandLine(row.arguments);
@@ -71,14 +73,16 @@ TEST(CommandLine, HelpHasALineForEveryKey) {
                                   [](const QString& line) { return line.startsWith("Keys: "); });
   ASSERT_NE(typed, lines.end()) << help.toStdString();
   for (const Key& key : AllKeys()) {
-    const QString caption = QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
+    const QString caption =
+        QString::fromUtf8(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
     SCOPED_TRACE(caption.toStdString());
     if (key.shortcut == key.caption) {
       EXPECT_TRUE(typed->split(' ').contains(key.IsDigit() ? QString("0-9") : caption))
           << typed->toStdString();
       continue;
     }
-    const QString shortcut = key.shortcut.empty() ? QString("(no key)") : ShortcutText(key.shortcut);
+    const QString shortcut =
+        key.shortcut.empty() ? QString("(no key)") : ShortcutText(key.shortcut);
     const QStringList expected{shortcut, key.HasButton() ? caption : QString(), SpokenName(key)};
     const bool found = std::any_of(typed, lines.end(), [&](const QString& line) {
       QStringList columns = line.trimmed().split(QRegularExpression("  +"));
@@ -96,6 +100,7 @@ TEST(CommandLine, XcbOnlyOnWaylandWithAnXServerAndNoChoiceMade) {
     const char* qpa;
     bool chosen;
     bool xcb;
+    // clang-format off
   } rows[] = {
       {"wayland-0", ":0", nullptr, false, true},  // a Wayland session with XWayland
       {"wayland-0", ":0", "", false, true},       // set but empty is no choice
@@ -105,10 +110,11 @@ TEST(CommandLine, XcbOnlyOnWaylandWithAnXServerAndNoChoiceMade) {
       {"wayland-0", ":0", "wayland", false, false},  // the user chose
       {"wayland-0", ":0", nullptr, true, false},     // -platform given
   };
+  // clang-format on
   for (const auto& row : rows) {
-    SCOPED_TRACE(::testing::Message() << (row.wayland ? row.wayland : "-") << " "
-                                    << (row.display ? row.display : "-") << " "
-                                    << (row.qpa ? row.qpa : "-") << " " << row.chosen);
+    SCOPED_TRACE(::testing::Message()
+                 << (row.wayland ? row.wayland : "-") << " " << (row.display ? row.display : "-")
+                 << " " << (row.qpa ? row.qpa : "-") << " " << row.chosen);
     EXPECT_EQ(ShouldStartOnXcb(row.wayland, row.display, row.qpa, row.chosen), row.xcb);
   }
 }
@@ -118,6 +124,7 @@ TEST(StartUpFailure, OneLineFromQtsMessages) {
     QStringList messages;
     const char* wayland;
     const char* line;
+    // clang-format off
   } rows[] = {
       {{"could not connect to display :9",
         "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."},
@@ -138,6 +145,7 @@ TEST(StartUpFailure, OneLineFromQtsMessages) {
        "the Qt platform plugin \"eglfs\" is not installed"},
       {{"something else"}, nullptr, "cannot start the window system's connection"},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     EXPECT_EQ(StartUpFailure(row.messages, row.wayland), row.line);
@@ -154,6 +162,7 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
     const char* err;
     const char* display = nullptr;
     const char* environment = "";
+    // clang-format off
   } rows[] = {
       {"--version", 0, "tobrin " TOBRIN_VERSION "\n", ""},
       {"--bogus", 2, "", "tobrin: Unknown option 'bogus'.\n"},
@@ -169,15 +178,15 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
       {"12", 2, "", "tobrin: unexpected argument '12'\n"},
       {"12", 2, "", "tobrin: unerwartetes Argument \u201e12\u201c\n", nullptr, "LC_ALL=de_DE.UTF-8 "},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.arguments);
     const std::string err =
         testing::TemporaryDirectory() + "/tobrin-start-up-" + std::to_string(::getpid());
     const std::string display = row.display ? std::string("DISPLAY=") + row.display + " " : "";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + display + row.environment +
-                                "QT_QPA_PLATFORM=xcb " + TOBRIN_PATH + " " + row.arguments +
-                                " 2>" + err +
-                                "; echo \"[$?]\"; cat " + err + "; rm -f " + err;
+                                "QT_QPA_PLATFORM=xcb " + TOBRIN_PATH + " " + row.arguments + " 2>" +
+                                err + "; echo \"[$?]\"; cat " + err + "; rm -f " + err;
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -222,10 +231,11 @@ TEST(QuietLog, RepeatsAreCountedNotWritten) {
   std::ifstream in(path);
   const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::filesystem::remove(path);
-  EXPECT_EQ(written,
-            "QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\"\n"
-            "another\n"
-            "tobrin: 999 more of: QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\"\n"
-            "tobrin: 1 more of: another\n"
-            "after\n");
+  EXPECT_EQ(
+      written,
+      "QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\"\n"
+      "another\n"
+      "tobrin: 999 more of: QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\"\n"
+      "tobrin: 1 more of: another\n"
+      "after\n");
 }

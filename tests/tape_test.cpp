@@ -22,12 +22,12 @@ TEST(Tape, TextPositionsAndSlices) {
     std::uint64_t from, to;
     const char* text;
   } slices[] = {
-      {0, 6, "7+5=12"},           // a line without its end
-      {0, 7, "7+5=12\n"},         // with it
-      {4, 10, "12\n12+"},         // across a line end
-      {6, 7, "\n"},               // the line end alone
-      {14, 16, "\n\n"},           // a line's end and the empty line's
-      {16, 100, "1/8=0.125"},     // clamped to the end
+      {0, 6, "7+5=12"},  // a line without its end
+      {0, 7, "7+5=12\n"},  // with it
+      {4, 10, "12\n12+"},  // across a line end
+      {6, 7, "\n"},  // the line end alone
+      {14, 16, "\n\n"},  // a line's end and the empty line's
+      {16, 100, "1/8=0.125"},  // clamped to the end
       {7, 7, ""},
       {9, 3, ""},
   };
@@ -93,6 +93,7 @@ TEST(TapeFile, SplitsALineIntoItsTerms) {
   const struct {
     const char* line;
     TapeTerms terms;
+    // clang-format off
   } rows[] = {
       {"7+5=12", {"7", "+", "5", "12"}},
       {"3--2=5", {"3", "-", "-2", "5"}},                  // a sign after the operation
@@ -106,6 +107,7 @@ TEST(TapeFile, SplitsALineIntoItsTerms) {
       {"7+5=12x", {}},
       {"", {}},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     const TapeTerms terms = SplitTapeLine(row.line);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,8 +52,7 @@ Result RunTool(const std::vector<std::string>& args, const std::string& input = 
   command += stdoutTo.empty() ? ">" + base + "/out" : stdoutTo;
   command = "bash -c " + Quote(command + "; exit ${PIPESTATUS[0]}");
   const int raw = std::system(command.c_str());
-  Result result{Slurp(base + "/out"), Slurp(base + "/err"),
-                WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  Result result{Slurp(base + "/out"), Slurp(base + "/err"), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
   std::filesystem::remove_all(base);
   return result;
 }
@@ -73,6 +72,7 @@ TEST(TobrinKeys, Runs) {
   overflow.insert(overflow.end(), 2000, "0");
   overflow.insert(overflow.end(), {"=", "=", "=", "c", "2", "+", "3", "="});
 
+  // clang-format off
   const Case cases[] = {
       {"sum", {"7", "+", "5", "="}, "", "display: 12\ntape: 7+5=12\n"},
       {"repeated equals", {"2", "+", "3", "=", "=", "="}, "",
@@ -136,6 +136,7 @@ TEST(TobrinKeys, Runs) {
       {"format either case, from stdin", {"--format"},
        "3ffbcccccccccccccccd\n7FFF8000000000000000\n00000000000000000001\n", "0.1\nINF\n0\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Result r = RunTool(c.args, c.input);
@@ -173,8 +174,9 @@ TEST(TobrinKeys, FaultLinesComeBeforeTheTraceLine) {
   for (const std::string& key : OneE49Then({"3", "3", "+"})) args.push_back(key);
   const Result r = RunTool(args);
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.out.ends_with("3 => 1E4933\nfault: Floating point overflow.\n+ => 1E4933\n"
-                              "display: 1E4933\n"))
+  EXPECT_TRUE(
+      r.out.ends_with("3 => 1E4933\nfault: Floating point overflow.\n+ => 1E4933\n"
+                      "display: 1E4933\n"))
       << r.out;
 }
 
@@ -198,6 +200,7 @@ TEST(TobrinKeys, Edges) {
     std::string stdoutTo;
     int status;
     std::string err;  // what stderr starts with
+    // clang-format off
   } cases[] = {
       // The trace was kept whole in memory (each line holds the display):
       // 200,000 digits needed 20 GB and aborted.
@@ -225,6 +228,7 @@ TEST(TobrinKeys, Edges) {
       {"a paste too long to keep, from stdin", {}, "paste:" + std::string(5000, '1'), "", 2,
        "tobrin-keys: unknown key \"paste:" + std::string(34, '1') + "...\"\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Result r = RunTool(c.args, c.input, c.stdoutTo);
@@ -244,7 +248,8 @@ TEST(TobrinKeys, HelpNamesEveryKeyItTakes) {
   const std::string start = "Keys, by caption: ";
   const auto at = help.out.find(start);
   ASSERT_NE(at, std::string::npos) << help.out;
-  std::istringstream listed(help.out.substr(at + start.size(), help.out.find('\n', at) - at - start.size()));
+  std::istringstream listed(
+      help.out.substr(at + start.size(), help.out.find('\n', at) - at - start.size()));
   std::vector<std::string> words;
   for (std::string word; listed >> word;) words.push_back(word);
   // The digits as one range where the first of them stands.
@@ -302,11 +307,13 @@ TEST(TobrinKeys, EachLineComesAsItIsMadeOnAPipe) {
     std::vector<std::string> args;
     std::vector<std::string> sent;
     std::string heard;
+    // clang-format off
   } rows[] = {
       {{"--trace"}, {"7", "+", "5", "="}, "7 => 7|+ => |5 => 5|= => 12|"},
       {{}, {"5", "/", "0", "="}, "fault: Floating point division by zero.|"},
       {{"--parse"}, {"2.5", "1"}, "4000A000000000000000|3FFF8000000000000000|"},
   };
+  // clang-format on
   for (const auto& row : rows) {
     std::string script = "coproc T { LC_ALL=C " + Quote(TOBRIN_KEYS_PATH);
     for (const std::string& arg : row.args) script += " " + Quote(arg);
@@ -341,6 +348,7 @@ TEST(TobrinKeys, TheTapeSurvivesClearsAndLongRuns) {
     std::string display;
     std::vector<std::string> tapeEnds;  // the first and the last tape line
     long tapeLines;
+    // clang-format off
   } rows[] = {
       {"in memory, cleared", lines(3000, "1 + 2 = ") + "c 4 * 5 = =", "display: 100",
        {"tape: 4*5=20", "tape: 20*5=100"}, 2},
@@ -353,6 +361,7 @@ TEST(TobrinKeys, TheTapeSurvivesClearsAndLongRuns) {
       {"in the file, cleared, in the file again", lines(12000, "1 + 2 = ") + "c " +
        lines(7000, "4 * 5 = "), "display: 20", {"tape: 4*5=20", "tape: 4*5=20"}, 7000},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const Result r = RunTool({}, row.input);
@@ -373,6 +382,7 @@ TEST(TobrinKeys, UsageErrorsPrintOneLineAndNothingOnStdout) {
   const struct {
     std::vector<std::string> args;
     std::string input;
+    // clang-format off
   } cases[] = {
       {{"1", "x", "="}, ""},                    // unknown key, even after good ones
       {{}, "1 + fish\n"},                       // unknown key from stdin
@@ -386,6 +396,7 @@ TEST(TobrinKeys, UsageErrorsPrintOneLineAndNothingOnStdout) {
       {{"--parse", "--format", "1"}, ""},
       {{"--trace", "--parse", "1"}, ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string name;
     for (const auto& a : c.args) name += a + " ";

@@ -15,8 +15,8 @@ QPushButton* ButtonFor(TForm1& form, const QString& caption) {
   // A calculator key by its name in the key table, since a caption can
   // change: the point key shows the locale's separator.
   if (const Key* key = FindKey(caption.toStdString()); key && key->HasButton()) {
-    return form.findChild<QPushButton*>(QString::fromUtf8(key->objectName.data(),
-                                                          qsizetype(key->objectName.size())));
+    return form.findChild<QPushButton*>(
+        QString::fromUtf8(key->objectName.data(), qsizetype(key->objectName.size())));
   }
   for (QPushButton* button : form.findChildren<QPushButton*>()) {
     if (button->text() == caption) return button;

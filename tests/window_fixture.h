@@ -56,8 +56,7 @@ class FormTest : public QObject {
 // "1E2000 * 1E2000 =" in 51 clicks rather than 4,003: "1E20", written by
 // the two sign changes, with "00" typed after it is "1E2000". The tape then
 // shows "1E2000*1E2000=1E4000", and a further "=" overflows.
-inline const std::string kOverflowRun =
-    "1 0{20} +/- +/- 0 0 * 1 0{20} +/- +/- 0 0 =";
+inline const std::string kOverflowRun = "1 0{20} +/- +/- 0 0 * 1 0{20} +/- +/- 0 0 =";
 
 // Clicks the keys of a run ("1 0{3} + 2 =") with the mouse; a caption with
 // no key fails the running test.
@@ -79,8 +78,8 @@ struct FaultBox {
   QString title;
   QString text;
   QString informative;  // the line under the text
-  QRect geometry;       // on the screen, with its frame
-  QFont font;           // its text's
+  QRect geometry;  // on the screen, with its frame
+  QFont font;  // its text's
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QList<QAbstractButton*> buttons;
   int standardButtons = 0;

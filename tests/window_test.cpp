@@ -1,9 +1,9 @@
 // The window: controls, mouse-driven key runs, the tape pane, the deferred
 // scroll, fault boxes and the locale. Runs on Qt's offscreen platform.
 
+#include <QFontDatabase>
 #include <QScrollBar>
 #include <QSet>
-#include <QFontDatabase>
 #include <QTest>
 
 #include <algorithm>
@@ -40,11 +40,13 @@ QRect SeenBorder(const QPushButton& button) {
     const QPoint middle = own.center();
     if (over.top() <= middle.y() && middle.y() <= over.bottom()) {
       if (over.left() > own.left()) seen.setRight(std::min(seen.right(), over.left() - own.left()));
-      if (over.right() < own.right()) seen.setLeft(std::max(seen.left(), over.right() - own.left()));
+      if (over.right() < own.right())
+        seen.setLeft(std::max(seen.left(), over.right() - own.left()));
     }
     if (over.left() <= middle.x() && middle.x() <= over.right()) {
       if (over.top() > own.top()) seen.setBottom(std::min(seen.bottom(), over.top() - own.top()));
-      if (over.bottom() < own.bottom()) seen.setTop(std::max(seen.top(), over.bottom() - own.top()));
+      if (over.bottom() < own.bottom())
+        seen.setTop(std::max(seen.top(), over.bottom() - own.top()));
     }
   }
   return seen;
@@ -129,6 +131,7 @@ class WindowTest : public FormTest {
     QCOMPARE(f.ReadOut->font().family(), f.font().family());
   }
 
+  // clang-format off
   void controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
@@ -144,6 +147,7 @@ class WindowTest : public FormTest {
           << (control.fontPixels ? control.fontPixels : 11);
     }
   }
+  // clang-format on
 
   void controls() {
     QFETCH(QString, name);
@@ -167,9 +171,14 @@ class WindowTest : public FormTest {
       const QString where = QString("%1 %2px: ink x %3..%4 y %5..%6, border x %7..%8 y %9..%10")
                                 .arg(QFontInfo(button->font()).family())
                                 .arg(button->font().pixelSize())
-                                .arg(ink.left()).arg(ink.right()).arg(ink.top()).arg(ink.bottom())
-                                .arg(border.left()).arg(border.right())
-                                .arg(border.top()).arg(border.bottom());
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(ink.top())
+                                .arg(ink.bottom())
+                                .arg(border.left())
+                                .arg(border.right())
+                                .arg(border.top())
+                                .arg(border.bottom());
       QVERIFY2(ink.left() >= border.left() + 2 && ink.right() <= border.right() - 1,
                qPrintable(where));
       QVERIFY2(ink.top() >= border.top() + 2 && ink.bottom() <= border.bottom() - 1,
@@ -209,9 +218,8 @@ class WindowTest : public FormTest {
         if (both.isEmpty()) continue;
         // Side by side or one above the other: the overlap is a thin band.
         const int band = std::min(both.width(), both.height());
-        QVERIFY2(band >= 1 && band <= 5,
-                 qPrintable(a->objectName() + " over " + b->objectName() +
-                            QString(": %1 pixels").arg(band)));
+        QVERIFY2(band >= 1 && band <= 5, qPrintable(a->objectName() + " over " + b->objectName() +
+                                                    QString(": %1 pixels").arg(band)));
       }
     }
   }
@@ -219,6 +227,7 @@ class WindowTest : public FormTest {
   // Every zoom step scales the whole window as a denser screen would: its
   // size, every control inside it, every caption clear of its key's border
   // (the translated pane key too), the display's digits.
+  // clang-format off
   void zoomScalesTheWholeWindow_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("zoom");
@@ -228,6 +237,7 @@ class WindowTest : public FormTest {
       }
     }
   }
+  // clang-format on
 
   void zoomScalesTheWholeWindow() {
     QFETCH(QString, locale);
@@ -339,6 +349,7 @@ class WindowTest : public FormTest {
     QCOMPARE(form_->Memo1->toPlainText(), QString());
   }
 
+  // clang-format off
   void clickRuns_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("display");
@@ -355,6 +366,7 @@ class WindowTest : public FormTest {
     QTest::newRow("every digit") << "1 2 3 4 5 6 7 8 9 0 * 2 =" << "2469135780"
                                  << QStringList{"1234567890*2=2469135780"};
   }
+  // clang-format on
 
   void clickRuns() {
     QFETCH(QString, keys);
@@ -406,6 +418,7 @@ class WindowTest : public FormTest {
     QVERIFY(f.Memo1->toPlainText().endsWith("42+1=43"));
   }
 
+  // clang-format off
   void faultBoxes_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("fault");
@@ -427,6 +440,7 @@ class WindowTest : public FormTest {
     QTest::newRow("root of a negative number") << "2 +/- sqt"
                                                << "Invalid floating point operation." << "-2" << 0;
   }
+  // clang-format on
 
   void faultBoxes() {
     QFETCH(QString, keys);
@@ -472,7 +486,8 @@ class WindowTest : public FormTest {
     QCOMPARE(f.ReadOut->text(), display);
     QCOMPARE(TapeLines(f).size(), tapeLines);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ButtonFor(f, QString::fromStdString(last))));
+    QCOMPARE(QApplication::focusWidget(),
+             static_cast<QWidget*>(ButtonFor(f, QString::fromStdString(last))));
     QCOMPARE(tobrin::fpu::ControlWord() & 0x0F3F, 0x033F);
     ClickKeys(f, "c 2 + 3 =");
     QCOMPARE(f.ReadOut->text(), QString("5"));
@@ -563,6 +578,7 @@ class WindowTest : public FormTest {
 
   // The window speaks the user's language: its fault boxes and what a
   // screen reader is told. Under English and C every text is as written.
+  // clang-format off
   void translatedTexts_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("fault");
@@ -577,6 +593,7 @@ class WindowTest : public FormTest {
     QTest::newRow("C") << "C" << "Floating point division by zero." << "square root"
                        << "Hide tape";
   }
+  // clang-format on
 
   void translatedTexts() {
     QFETCH(QString, locale);

@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
   } else if (form == "json") {
     out = "[\n";
     for (const Key& key : AllKeys()) {
-      out += "  {\"caption\": " + JsonString(key.caption) + ", \"spoken\": " + JsonString(key.spoken) +
-             ", \"object\": " + JsonString(key.objectName) + ", \"shortcut\": " + JsonString(key.shortcut);
+      out += "  {\"caption\": " + JsonString(key.caption) +
+             ", \"spoken\": " + JsonString(key.spoken) +
+             ", \"object\": " + JsonString(key.objectName) +
+             ", \"shortcut\": " + JsonString(key.shortcut);
       // What a constant key enters (under "."), which its spoken name adds.
       if (key.operation == &tobrin::Calculator::ButtonPIClick) {
         out += ", \"enters\": " + JsonString(tobrin::Calculator::PiText('.'));
@@ -113,20 +115,22 @@ int main(int argc, char** argv) {
       if (!HasOwnShortcutLine(key)) continue;
       const std::string shortcut = Shortcut(key, "(none)");
       // A typed character in code type, as the README writes keys that type.
-      out += "| " + (key.shortcut.size() == 1 ? "`" + shortcut + "`" : shortcut) + " | `" + std::string(key.caption) + "` | " +
-             std::string(key.spoken) + " |\n";
+      out += "| " + (key.shortcut.size() == 1 ? "`" + shortcut + "`" : shortcut) + " | `" +
+             std::string(key.caption) + "` | " + std::string(key.spoken) + " |\n";
     }
   } else if (form == "man-shortcuts") {
     out = "[[ *Key*\n:[ *Presses*\n:[ *Which is*\n";
     for (const Key& key : AllKeys()) {
       if (!HasOwnShortcutLine(key)) continue;
-      out += "|  " + ManEscaped(Shortcut(key, "(none)")) + "\n:  *" + ManEscaped(key.caption) + "*\n:  " +
-             std::string(key.spoken) + "\n";
+      out += "|  " + ManEscaped(Shortcut(key, "(none)")) + "\n:  *" + ManEscaped(key.caption) +
+             "*\n:  " + std::string(key.spoken) + "\n";
     }
     out += "\n";  // scdoc ends a table at a blank line only
   } else {
-    std::fputs("usage: tobrin-key-lists dict|json|md-captions|md-shortcuts|man-captions|man-spoken|man-shortcuts\n",
-               stderr);
+    std::fputs(
+        "usage: tobrin-key-lists "
+        "dict|json|md-captions|md-shortcuts|man-captions|man-spoken|man-shortcuts\n",
+        stderr);
     return 2;
   }
   return std::fputs(out.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;

@@ -53,7 +53,9 @@ struct IoError {
 // Longer than any key, and than any number worth pasting.
 constexpr std::size_t kLongestKey = 4096;
 
-IoError Failed(const char* doing) { return IoError{std::string(doing) + ": " + std::strerror(errno)}; }
+IoError Failed(const char* doing) {
+  return IoError{std::string(doing) + ": " + std::strerror(errno)};
+}
 
 // A token as a usage error quotes it: control and non-ASCII bytes escaped,
 // and cut short, so that no input can write to the terminal or flood it.
@@ -245,7 +247,8 @@ constexpr std::string_view kPaste = "paste:";
 // the window, the point key for the separator's and the other mark's key
 // ("mark") for the other.
 const tobrin::Key* KeyNamed(std::string_view caption, char separator = '.') {
-  if (caption == "." || caption == ",") return tobrin::KeyOf(tobrin::MarkKey(caption[0], separator));
+  if (caption == "." || caption == ",")
+    return tobrin::KeyOf(tobrin::MarkKey(caption[0], separator));
   return tobrin::FindKey(caption);
 }
 
@@ -274,7 +277,8 @@ void RunKeys(Input& input, bool trace, char separator) {
     if (caption.starts_with(kPaste)) {
       const std::string_view text = caption.substr(kPaste.size());
       const tobrin::PasteResult pasted = tobrin::PressPaste(calculator, text);
-      if (pasted.refused) Write("refused: " + tobrin::QuotedForMessage(text) + " is not one number\n");
+      if (pasted.refused)
+        Write("refused: " + tobrin::QuotedForMessage(text) + " is not one number\n");
       fault = pasted.fault;
     } else {
       fault = tobrin::Press(calculator, KeyNamed(caption, separator)->operation);
@@ -364,7 +368,9 @@ std::string Help() {
          "Drives Tobrin's calculator engine. Without arguments, keys (or texts, or\n"
          "hex values, one a line) are read from standard input.\n"
          "\n"
-         "Keys, by caption: " + KeyCaptions() + "\n"
+         "Keys, by caption: " +
+         KeyCaptions() +
+         "\n"
          "\".\" (or \",\") is the point, written as the separator; back is Backspace\n"
          "(the entry's last character); undo is Ctrl+Z (undoes a \"c\" just before\n"
          "it); paste:TEXT enters TEXT as the window's Paste does: one number as the\n"
@@ -421,15 +427,9 @@ void Run(int argc, char** argv) {
 
   Input input(std::vector<std::string_view>(argv + i, argv + argc), mode != Mode::kKeys);
   switch (mode) {
-    case Mode::kParse:
-      RunParse(input, point);
-      break;
-    case Mode::kFormat:
-      RunFormat(input, point);
-      break;
-    case Mode::kKeys:
-      RunKeys(input, trace, point);
-      break;
+    case Mode::kParse: RunParse(input, point); break;
+    case Mode::kFormat: RunFormat(input, point); break;
+    case Mode::kKeys: RunKeys(input, trace, point); break;
   }
   FinishOutput();
 }

@@ -75,8 +75,7 @@ void Run(std::string_view input, char separator) {
       // One line, ending in the result that the display shows.
       Check(host.tape.size() == lines + 1);
       const std::string& line = host.tape.back();
-      Check(line.size() > host.display.size() &&
-            line.ends_with("=" + host.display));
+      Check(line.size() > host.display.size() && line.ends_with("=" + host.display));
       Check(calc.ResultShown && calc.OperandCaptured);
     } else if (key.caption == "." || key.caption == "mark") {
       // A point pressed on an entry without one is seen, and after a result
