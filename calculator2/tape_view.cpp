@@ -23,6 +23,7 @@
 #include "calculator2/latin1.h"
 #include "calculator2/tape_accessible.h"
 #include "core/number_text.h"
+#include "core/tape_line.h"
 
 namespace tobrin {
 
@@ -115,14 +116,12 @@ int TapeView::VisibleRows() const {
 
 namespace {
 
-// Whether a row may end before text[i]: before "=" or an operator that joins
-// two terms, never before a sign (at the start, after another operator, or
-// in an exponent's "E-").
-bool BreaksBefore(const QString& text, qsizetype i) {
-  if (i <= 0 || i >= text.size()) return false;
-  const QChar c = text[i];
-  if (c == u'=') return true;
-  return QStringView(u"+-*/").contains(c) && !QStringView(u"+-*/=E").contains(text[i - 1]);
+// Whether a row may end before character i of a line: before its operation
+// or its "=", where one term ends and the next begins, never inside a
+// number (a sign, an exponent's "E-").
+bool BreaksBefore(const TapeLine& terms, qsizetype i) {
+  const auto at = static_cast<std::size_t>(i);
+  return terms.Valid() && (at == terms.OperationAt() || at == terms.EqualsAt());
 }
 
 // Where a cut before text[i] would leave a number's exponent to start the
@@ -146,11 +145,16 @@ const QString kContinuation = QStringLiteral("\u2026");  // "…"
 bool TapeView::ContinuesANumber(const QString& text, const QTextLayout& layout, int row) {
   if (row <= 0 || row >= layout.lineCount()) return false;
   const int start = layout.lineAt(row).textStart();
-  return start > 0 && !BreaksBefore(text, start);
+  const QByteArray latin = text.toLatin1();
+  const TapeLine terms =
+      SplitTapeLine(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())));
+  return start > 0 && !BreaksBefore(terms, start);
 }
 
 void TapeView::LayoutLine(std::size_t index, QTextLayout& layout) const {
-  const QString text = Latin1(tape_.Line(index));
+  const std::string_view source = tape_.Line(index);
+  const TapeLine terms = SplitTapeLine(source);
+  const QString text = Latin1(source);
   layout.setText(text);
   layout.setFont(font());
   QTextOption option;
@@ -171,7 +175,7 @@ void TapeView::LayoutLine(std::size_t index, QTextLayout& layout) const {
     const int start = row.textStart();
     if (start + row.textLength() < text.size()) {
       int end = start + row.textLength();
-      while (end > start && !BreaksBefore(text, end)) --end;
+      while (end > start && !BreaksBefore(terms, end)) --end;
       if (end == start) {
         // The number alone is wider than the row: cut it, but before the
         // digit its exponent follows, so that "E-4931" starts no row.
@@ -311,15 +315,11 @@ void TapeView::MoveCursor(std::uint64_t position, bool extend) {
 
 namespace {
 // The starts of a line's terms: each number whole, with its sign and
-// exponent (NumberAt), and each operator or "=" alone.
+// exponent, and the operation and "=" alone.
 std::vector<std::size_t> TermStarts(std::string_view line) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < line.size();) {
-    starts.push_back(i);
-    const TextSpan number = NumberAt(line, i);
-    i = number.length > 0 && number.start == i ? i + number.length : i + 1;
-  }
-  return starts;
+  const TapeLine terms = SplitTapeLine(line);
+  if (!terms.Valid()) return {0};
+  return {0, terms.OperationAt(), terms.RightAt(), terms.EqualsAt(), terms.ResultAt()};
 }
 }  // namespace
 

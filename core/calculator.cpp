@@ -3,6 +3,7 @@
 #include "core/faults.h"
 #include "core/fpu.h"
 #include "core/number_text.h"
+#include "core/tape_line.h"
 
 namespace tobrin {
 
@@ -220,14 +221,7 @@ void Calculator::ButtonEqualsClick() {
   host_.SetDisplayText(result);
   const NumberText left = FormatNumber(a, separator_);
   const NumberText right = FormatNumber(Operand, separator_);
-  std::string line;
-  line.reserve(left.size() + right.size() + result.size() + 2);
-  line += left.view();
-  line += symbol;
-  line += right.view();
-  line += '=';
-  line += result.view();
-  host_.AppendTapeLine(line);
+  host_.AppendTapeLine(TapeLine{left, std::string_view(&symbol, 1), right, result}.Text());
   host_.RequestTapeScroll();
   ResultShown = true;
   EqualsFaulted = false;

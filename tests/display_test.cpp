@@ -17,6 +17,7 @@
 
 #include "calculator2/main_window.h"
 #include "core/number_text.h"
+#include "core/tape_line.h"
 #include "tests/window_fixture.h"
 
 using tobrin::TForm1;
@@ -255,11 +256,14 @@ class DisplayTest : public FormTest {
     const QTextLayout* layout = &laidOut;
     QVERIFY(layout->lineCount() >= 2);
     const QFontMetricsF metrics(f.Memo1->font());
-    // Where a term starts: "=", or an operator that is not a sign.
+    // Where a row may end: before the operation or "=", by the line's one
+    // tokenizer (core/tape_line.h).
+    const std::string source = line.toStdString();
+    const tobrin::TapeLine terms = tobrin::SplitTapeLine(source);
+    QVERIFY(terms.Valid());
     auto termStartsAt = [&](qsizetype i) {
-      return i > 0 && i < line.size() &&
-             (line[i] == '=' ||
-              (QString("+-*/").contains(line[i]) && !QString("+-*/=E").contains(line[i - 1])));
+      return i > 0 && (static_cast<std::size_t>(i) == terms.OperationAt() ||
+                       static_cast<std::size_t>(i) == terms.EqualsAt());
     };
     for (int i = 0; i + 1 < layout->lineCount(); ++i) {
       const QTextLine row = layout->lineAt(i);
@@ -333,9 +337,13 @@ class DisplayTest : public FormTest {
     f.Memo1->AppendLine(line.toStdString());
     QTextLayout layout;
     f.Memo1->LayoutLine(0, layout);
+    // Where a term starts, by the line's one tokenizer (core/tape_line.h).
+    const std::string source = line.toStdString();
+    const tobrin::TapeLine terms = tobrin::SplitTapeLine(source);
+    QVERIFY(terms.Valid());
     auto termStartsAt = [&](int i) {
-      return line[i] == '=' ||
-             (QString("+-*/").contains(line[i]) && !QString("+-*/=E").contains(line[i - 1]));
+      return static_cast<std::size_t>(i) == terms.OperationAt() ||
+             static_cast<std::size_t>(i) == terms.EqualsAt();
     };
     int cuts = 0;
     for (int i = 1; i < layout.lineCount(); ++i) {
@@ -344,6 +352,20 @@ class DisplayTest : public FormTest {
       const bool cut = !termStartsAt(start);
       cuts += cut;
       QCOMPARE(tobrin::TapeView::ContinuesANumber(line, layout, i), cut);
+      // A number is cut only where it alone is wider than the row it began.
+      if (cut) {
+        std::string_view number = terms.result;
+        if (static_cast<std::size_t>(start) < terms.OperationAt())
+          number = terms.left;
+        else if (static_cast<std::size_t>(start) < terms.EqualsAt())
+          number = terms.right;
+        const qreal wide =
+            QFontMetricsF(f.Memo1->font())
+                .horizontalAdvance(QString::fromLatin1(number.data(), number.size()));
+        QVERIFY2(
+            wide > layout.lineAt(i - 1).width(),
+            qPrintable(QString("row %1 cuts a number that fits a row: \"%2\"").arg(i).arg(shown)));
+      }
       // An exponent's "E", its sign or its digits never start a row.
       int k = start;
       while (k > 0 && line[k].isDigit()) --k;

@@ -92,7 +92,7 @@ namespace {
 TEST(TapeFile, SplitsALineIntoItsTerms) {
   const struct {
     const char* line;
-    TapeTerms terms;
+    TapeLine terms;
     // clang-format off
   } rows[] = {
       {"7+5=12", {"7", "+", "5", "12"}},
@@ -110,7 +110,7 @@ TEST(TapeFile, SplitsALineIntoItsTerms) {
   // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
-    const TapeTerms terms = SplitTapeLine(row.line);
+    const TapeLine terms = SplitTapeLine(row.line);
     EXPECT_EQ(terms.left, row.terms.left);
     EXPECT_EQ(terms.operation, row.terms.operation);
     EXPECT_EQ(terms.right, row.terms.right);

@@ -16,6 +16,7 @@
 #include "core/fpu.h"
 #include "core/keys.h"
 #include "core/number_text.h"
+#include "core/tape_line.h"
 #include "core/text_host.h"
 #include "tests/display_reads.h"
 
@@ -74,8 +75,9 @@ void Run(std::string_view input, char separator) {
     } else if (key.caption == "=") {
       // One line, ending in the result that the display shows.
       Check(host.tape.size() == lines + 1);
-      const std::string& line = host.tape.back();
-      Check(line.size() > host.display.size() && line.ends_with("=" + host.display));
+      // A line of the tape's grammar, ending in the result the display shows.
+      const TapeLine terms = SplitTapeLine(host.tape.back());
+      Check(terms.Valid() && terms.result == host.display);
       Check(calc.ResultShown && calc.OperandCaptured);
     } else if (key.caption == "." || key.caption == "mark") {
       // A point pressed on an entry without one is seen, and after a result
