@@ -66,3 +66,24 @@ for program in "$tobrin" "$floor"; do
   fi
   stop
 done
+# Again with a screen reader's bus, so that Qt's bridge is live and every
+# "=" is also told (its new line, the display, the announcement).
+if [ -x /usr/libexec/at-spi-bus-launcher ]; then
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  a11y=$!
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$a11y" 2>/dev/null; kill "$(cat "$bus.pid")" 2>/dev/null; rm -f "$bus" "$bus.address" "$bus.pid"; stop_xvfb' EXIT
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  start "$tobrin"
+  "$probe" "$title" 1 1 >/dev/null
+  xdotool type --delay 20 "+1"
+  report "Tobrin with a screen reader's bus, = on a short tape" "$("$probe" "$title" = "$runs")"
+  "$probe" "$title" = 0 100000
+  python3 "$here/startup_probe.py" idle "$pid"
+  report "Tobrin with a screen reader's bus, = on a 100,000-line tape" "$("$probe" "$title" = "$runs")"
+  stop
+fi

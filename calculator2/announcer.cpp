@@ -24,15 +24,25 @@ class NoticeText : public QWidget {
   using QWidget::QWidget;
 };
 
+// Nowhere on screen: with a size of nothing at the window's corner, flat
+// review still found the announcement there and read it beside the display
+// ("1234.5 1234.5"). A screen reader hears a notification from its event and
+// its label, wherever it lies.
+class Unplaced : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  QRect rect() const override { return {QPoint(-1, -1), QSize(0, 0)}; }
+};
+
 QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object) {
   if (className == QLatin1String(Announcer::staticMetaObject.className())) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    return new Unplaced(static_cast<QWidget*>(object), QAccessible::StatusBar);
   }
   if (className == QLatin1String(Notice::staticMetaObject.className())) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return new Unplaced(static_cast<QWidget*>(object), QAccessible::Notification);
   }
   if (className == QLatin1String(NoticeText::staticMetaObject.className())) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    return new Unplaced(static_cast<QWidget*>(object), QAccessible::StaticText);
   }
   return nullptr;
 }

@@ -35,6 +35,7 @@ steps=(
   "start the calculator|start"
   "type 2270,5|2 2 7 0 comma 5"
   "Tab to a key, Shift+Tab back to the display|Tab shift+Tab"
+  "flat review: pad minus, the line (pad 8), pad minus|KP_Subtract KP_Up KP_Subtract"
   "+ 1,25 Enter while the display has the focus|plus 1 comma 2 5 Return"
   "Tab to a key, then @ (square root)|Tab at"
   "r (reciprocal)|r"

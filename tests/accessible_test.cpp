@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "calculator2/announcer.h"
 #include "tests/window_fixture.h"
 
 using tobrin::TForm1;
@@ -128,6 +129,24 @@ class AccessibleTest : public FormTest {
     QVERIFY(place->state().invisible);
     const auto back = place->relations(QAccessible::Labelled);
     QVERIFY(back.size() == 1 && back[0].first == tape);
+  }
+
+  // The announcer, its notification and its label lie nowhere on screen,
+  // so that flat review does not read an announcement beside the display.
+  void announcerIsNowhereOnScreen() {
+    QWidget* announcer = form_->findChild<tobrin::Announcer*>();
+    QVERIFY(announcer);
+    int seen = 0;
+    std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(announcer)};
+    while (!todo.empty()) {
+      QAccessibleInterface* node = todo.back();
+      todo.pop_back();
+      ++seen;
+      const QRect at = node->rect();
+      QVERIFY2(at.x() < 0 && at.y() < 0 && at.isEmpty(), qPrintable(node->text(QAccessible::Name)));
+      for (int i = 0; i < node->childCount(); ++i) todo.push_back(node->child(i));
+    }
+    QCOMPARE(seen, 3);  // the status bar, the notification, its label
   }
 
   // Where the tape answers otherwise than Qt's editor, and why.
