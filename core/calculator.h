@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/extended.h"
 
@@ -131,9 +132,9 @@ class Calculator {
   // next key. The text is read as people write numbers in the locale of the
   // display's separator (ReadPastedNumber: grouping, currency signs, blanks
   // around it), which every finite number the display shows is. Like the
-  // point, it makes the next "=" read the display. A text that
-  // is not one number changes nothing and gives false; a number beyond the range faults with
-  // EOverflow, also where reading it would saturate to infinity.
+  // point, it makes the next "=" read the display. A text that is not one
+  // number changes nothing and gives false; a number beyond the range
+  // faults with EOverflow, also where reading it would saturate to infinity.
   bool Paste(std::string_view text);
 
   Extended Accumulator = 0;
@@ -153,6 +154,16 @@ class Calculator {
   // emptied display as 0. Every other key clears it.
   bool OperationKeyLast = false;
 
+  // The engine's whole state but the display and the tape, which its host
+  // holds: what a test compares to tell two engines apart, so that a key
+  // that changes nothing shown is checked too. A member added to the
+  // engine is added here.
+  auto State() const {
+    return std::make_tuple(Accumulator, Operand, PendingOp, ResultShown, OperandCaptured,
+                           EqualsFaulted, OperationKeyLast, groupedPoint_, groupable_, markRefused_,
+                           beforeClear_);
+  }
+
  private:
   void Digit(char digit);
   // Before a digit: a result of "=" or a shown infinity gives way to a new
@@ -168,6 +179,7 @@ class Calculator {
     Extended operand;
     bool operandCaptured;
     bool operationKeyLast;
+    bool operator==(const Cleared&) const = default;
   };
 
   // If the point was typed as the other mark after digits and exactly

@@ -97,6 +97,17 @@ MUTATIONS = [
      "calculator2/accessible_frames.cpp",
      "if (!displayReplaced_ && now.startsWith(toldDisplay_)) {",
      "if (now.startsWith(toldDisplay_)) {"),
+    ("screen reader: the tape's label counts lines from 0", "calculator2/tape_accessible.cpp",
+     ".arg(line + 1)", ".arg(line)"),
+    ("screen reader: the announcer at the window's corner", "calculator2/announcer.cpp",
+     "QRect rect() const override { return {QPoint(-1, -1), QSize(0, 0)}; }",
+     "QRect rect() const override { return QAccessibleWidget::rect(); }"),
+    ("key map: a shortcut with Ctrl taken without it", "calculator2/key_map.cpp",
+     "if (shortcut.keyboardModifiers() != Qt::NoModifier) return held == shortcut.keyboardModifiers();",
+     "if (shortcut.keyboardModifiers() != Qt::NoModifier) return true;"),
+    ("the pane key's Tag read as shown whatever the tape", "calculator2/main_window.h",
+     "int PaneTag() const { return Memo1 && !Memo1->isHidden() ? 1 : 0; }",
+     "int PaneTag() const { return 1; }"),
 ]
 
 

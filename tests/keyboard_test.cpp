@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calculator2/key_map.h"
@@ -238,24 +239,17 @@ class KeyboardTest : public FormTest {
   // The key that the key table names as each key's shortcut (what its
   // tooltip and description tell the user) presses that key: the table and
   // the key map cannot drift apart. Typed after "2 + 5 6" (after a "c" for
-  // undo) and followed by "2 =", every key leaves a display and tape of its
-  // own, which must be what the engine gives for the same keys.
+  // undo), every key leaves an engine, a display and a tape of its own,
+  // which must be what the engine gives for the same keys.
   void tableShortcutsPressTheirKeys() {
-    // The engine's whole state with the display and the tape: what a key
-    // may change, also unseen (a memory key changes neither display nor tape).
-    using State = std::tuple<tobrin::Extended, tobrin::Extended, std::int32_t, bool, bool, bool,
-                             bool, std::string, std::vector<std::string>>;
+    // The engine's whole state (Calculator::State) with the display and the
+    // tape: what a key may change, also unseen (a memory key changes neither
+    // display nor tape).
+    using State = std::tuple<decltype(std::declval<const tobrin::Calculator&>().State()),
+                             std::string, std::vector<std::string>>;
     const auto stateOf = [](const tobrin::Calculator& engine, const std::string& display,
                             const std::vector<std::string>& tape) {
-      return State{engine.Accumulator,
-                   engine.Operand,
-                   engine.PendingOp,
-                   engine.ResultShown,
-                   engine.OperandCaptured,
-                   engine.EqualsFaulted,
-                   engine.OperationKeyLast,
-                   display,
-                   tape};
+      return std::make_tuple(engine.State(), display, tape);
     };
     const auto engineRun = [&](const std::string& run) {
       tobrin::TextHost host;
