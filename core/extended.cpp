@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/extended_bits.h"
+#include "core/rounding.h"
 
 namespace tobrin {
 
@@ -33,7 +34,7 @@ Extended::Extended(long double v) {
       const long double scaled = std::ldexp(fraction, 64);  // [2^63, 2^64)
       auto significand = static_cast<std::uint64_t>(scaled);
       const long double rest = scaled - static_cast<long double>(significand);
-      if (rest > 0.5L || (rest == 0.5L && (significand & 1))) {
+      if (RoundsUp(rest, 0.5L, (significand & 1) != 0)) {
         if (++significand == 0) {
           significand = std::uint64_t{1} << 63;
           ++exponent;

@@ -13,6 +13,7 @@
 
 #include "core/extended_bits.h"
 #include "core/powers_of_ten.h"
+#include "core/rounding.h"
 #include "core/uint128.h"
 
 namespace tobrin {
@@ -96,7 +97,7 @@ FixedPoint MultiplyByExactPowerOfTen(std::uint64_t m, int binaryExponent, int s)
   auto significand = (low >> dropped) | (high << (64 - dropped));
   const std::uint64_t rest = low & ((std::uint64_t{1} << dropped) - 1);
   const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-  if (rest > half || (rest == half && (significand & 1))) {
+  if (RoundsUp(rest, half, (significand & 1) != 0)) {
     if (++significand == 0) {
       significand = std::uint64_t{1} << 63;
       ++dropped;
@@ -116,7 +117,7 @@ std::uint64_t RoundToInteger(FixedPoint x) {
   const std::uint64_t whole = x.significand >> x.fractionBits;
   const std::uint64_t rest = x.significand & ((std::uint64_t{1} << x.fractionBits) - 1);
   const std::uint64_t half = std::uint64_t{1} << (x.fractionBits - 1);
-  return whole + (rest > half || (rest == half && (whole & 1)));
+  return whole + RoundsUp(rest, half, (whole & 1) != 0);
 }
 
 constexpr std::uint64_t kTenToThe18 = 1'000'000'000'000'000'000;

@@ -1,5 +1,6 @@
 #include "core/soft_extended.h"
 
+#include "core/rounding.h"
 #include "core/uint128.h"
 
 #include <bit>
@@ -89,7 +90,7 @@ Bits Round(bool negative, int exponent, u128 mantissa, bool sticky, unsigned& fl
     round = (mantissa >> (shift - 1)) & 1;
     rest = (mantissa & ((u128{1} << (shift - 1)) - 1)) != 0 || sticky;
   }
-  if (round && (rest || (significand & 1))) {
+  if (RoundsUpFromBits(round, rest, (significand & 1) != 0)) {
     ++significand;
     if (significand == 0) {  // carried out of the top bit
       significand = kLeadingBit;
@@ -351,7 +352,7 @@ std::int64_t ToInt64(Bits a, unsigned& flags) {
     magnitude = static_cast<u64>(m >> shift);
     const bool round = (m >> (shift - 1)) & 1;
     const bool rest = (m & ((u128{1} << (shift - 1)) - 1)) != 0;
-    if (round && (rest || (magnitude & 1))) ++magnitude;
+    if (RoundsUpFromBits(round, rest, (magnitude & 1) != 0)) ++magnitude;
   }
   const u64 limit = u.negative ? kLeadingBit : kLeadingBit - 1;
   if (magnitude > limit) {

@@ -29,9 +29,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # surviving is expected of it, and it is listed to say that it was tried.
 MUTATIONS = [
     ("64-bit scaling: ties down", "core/number_format.cpp",
-     "if (rest > half || (rest == half && (significand & 1))) {", "if (rest > half) {"),
+     "if (RoundsUp(rest, half, (significand & 1) != 0)) {", "if (rest > half) {"),
     ("64-bit scaling: ties up", "core/number_format.cpp",
-     "if (rest > half || (rest == half && (significand & 1))) {", "if (rest >= half) {",
+     "if (RoundsUp(rest, half, (significand & 1) != 0)) {", "if (rest >= half) {",
      "where the two differ the tie lies half an ulp above K + 1/2, which both "
      "candidates then round to K + 1"),
     ("64-bit scaling: carry out of the top bit keeps the exponent", "core/number_format.cpp",
@@ -40,10 +40,10 @@ MUTATIONS = [
      "unreachable: 64 one bits on top need m * 5^s >= (2^64 - 1) * 2^d with "
      "5^s < 2^d, so m >= 2^64"),
     ("integer rounding: ties down", "core/number_format.cpp",
-     "return whole + (rest > half || (rest == half && (whole & 1)));",
+     "return whole + RoundsUp(rest, half, (whole & 1) != 0);",
      "return whole + (rest > half);"),
     ("integer rounding: ties up", "core/number_format.cpp",
-     "return whole + (rest > half || (rest == half && (whole & 1)));",
+     "return whole + RoundsUp(rest, half, (whole & 1) != 0);",
      "return whole + (rest >= half);",
      "they differ only for an even D, which never ends in 499"),
     ("fast path: E's second try only above 10^18", "core/number_format.cpp",
