@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "calculator2/text_accessible.h"
+
 namespace tobrin {
 
 namespace {
@@ -51,11 +53,7 @@ QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object
 
 Announcer::Announcer(QWidget* parent)
     : QWidget(parent), notice_(new Notice(this)), text_(new NoticeText(notice_)) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(AnnouncerFactory);
-    return true;
-  }();
-  (void)factoryInstalled;
+  InstallFactoryOnce(AnnouncerFactory);
   setFocusPolicy(Qt::NoFocus);
   notice_->setFocusPolicy(Qt::NoFocus);
   text_->setFocusPolicy(Qt::NoFocus);

@@ -184,12 +184,8 @@ QIcon AppIcon() {
 }  // namespace
 
 TForm1::TForm1(char separator, QWidget* parent) : QWidget(parent), calculator_(*this, separator) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(FormAccessible);
-    AtSpiGuard::Install();
-    return true;
-  }();
-  (void)factoryInstalled;
+  InstallFactoryOnce(FormAccessible);
+  AtSpiGuard::Install();
   setObjectName("Form1");
   setWindowTitle(kTitle);
   // Before the window is shown, so that a panel never shows it without.

@@ -193,13 +193,7 @@ QAccessibleInterface* TapeAccessibleFactory(const QString& className, QObject* o
 
 }  // namespace
 
-void InstallTapeAccessible() {
-  static const bool installed = [] {
-    QAccessible::installFactory(TapeAccessibleFactory);
-    return true;
-  }();
-  (void)installed;
-}
+void InstallTapeAccessible() { InstallFactoryOnce(TapeAccessibleFactory); }
 
 void TellTapePlace(TapeView& view) {
   if (!QAccessible::isActive() || !view.hasFocus()) return;

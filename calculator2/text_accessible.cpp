@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tobrin {
 
@@ -200,12 +201,15 @@ QAccessibleInterface* ReadOnlyLineEditFactory(const QString& className, QObject*
 
 }  // namespace
 
+void InstallFactoryOnce(QAccessible::InterfaceFactory factory) {
+  static std::vector<QAccessible::InterfaceFactory> installed;
+  if (std::find(installed.begin(), installed.end(), factory) != installed.end()) return;
+  installed.push_back(factory);
+  QAccessible::installFactory(factory);
+}
+
 ReadOnlyLineEdit::ReadOnlyLineEdit(QWidget* parent) : QLineEdit(parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(ReadOnlyLineEditFactory);
-    return true;
-  }();
-  (void)factoryInstalled;
+  InstallFactoryOnce(ReadOnlyLineEditFactory);
   setReadOnly(true);
 }
 

@@ -26,6 +26,11 @@ namespace tobrin {
 //   a line, sentence or paragraph: a whole line with its line end.
 // Before and after step over line ends, so reading word by word goes from
 // one line to the next.
+// Installs a factory of the window's accessible interfaces the first time it
+// is asked for, and never again: Qt keeps every factory it is given and
+// asks each in turn, for every object.
+void InstallFactoryOnce(QAccessible::InterfaceFactory factory);
+
 class TextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   TextAccessible(QWidget* widget, QAccessible::Role role);
