@@ -104,6 +104,10 @@ TEST(KeyMap, Layouts) {
       {"pad Delete, Num Lock off", 91, Qt::Key_Delete, kPad, "ce"},
       {"Escape", 9, Qt::Key_Escape, kNone, "c"},
       {"Return", 36, Qt::Key_Return, kNone, "="},
+      // A shortcut with Ctrl needs it, and one without takes none held.
+      {"Ctrl+z", 52, Qt::Key_Z, kCtrl, "undo"},
+      {"z", 52, Qt::Key_Z, kNone, ""},
+      {"Alt+z", 52, Qt::Key_Z, kAlt, ""},
       // A made-up event has no keycode: the US digit row places it.
       {"no keycode, %", 0, Qt::Key_Percent, kShift, "%"},
       {"no keycode, Shift+1 !", 0, Qt::Key_Exclam, kShift, "1"},
