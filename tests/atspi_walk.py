@@ -131,6 +131,21 @@ def tape_label(tape):
     return []
 
 
+def first_visit_lands_on_the_newest_line(display, tape):
+    """Shift+Tab from the display reaches the tape, never visited: the caret
+    is at the start of its newest line, and its label says so."""
+    click(display)
+    pump(0.3)
+    key("shift+Tab")
+    pump(0.5)
+    text = tape.queryText()
+    newest = text.getText(0, -1).rfind("\n") + 1
+    count = text.getText(0, -1).count("\n") + 1
+    check("the caret after the tape's first visit", text.caretOffset, newest)
+    check("the tape's label after its first visit", tape_label(tape),
+          [f"Tape, line {count} of {count}"])
+
+
 def tape_label_follows_the_caret(tape):
     """While the tape has the focus, its label says the caret's line and the
     count, also through the bus's cache of names: Ctrl+Home and Ctrl+End,
@@ -362,6 +377,7 @@ def main():
               ("7+5=12\n", 0, 7))
         check("the second line", tuple(tape.getTextAtOffset(9, pyatspi.TEXT_BOUNDARY_LINE_START)),
               ("12+5=17", 7, 14))
+        first_visit_lands_on_the_newest_line(texts["Display"], texts["Tape"])
         ranges_answer_at_once(texts)
         ends_of_the_display(texts["Display"], buttons)
         tape_events(texts["Tape"], buttons)
