@@ -26,32 +26,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-// The border a user sees around a key, in the key's own pixels. Keys
-// overlap their neighbours by a pixel or more, and a key created later is
-// drawn over an earlier one, so its edge is the border seen there.
-QRect SeenBorder(const QPushButton& button) {
-  const QRect own = button.geometry();
-  QRect seen(0, 0, own.width(), own.height());
-  const QObjectList siblings = button.parentWidget()->children();
-  for (qsizetype i = siblings.indexOf(&button) + 1; i < siblings.size(); ++i) {
-    const auto* later = qobject_cast<const QWidget*>(siblings[i]);
-    if (!later || !later->geometry().intersects(own)) continue;
-    const QRect over = later->geometry();
-    const QPoint middle = own.center();
-    if (over.top() <= middle.y() && middle.y() <= over.bottom()) {
-      if (over.left() > own.left()) seen.setRight(std::min(seen.right(), over.left() - own.left()));
-      if (over.right() < own.right())
-        seen.setLeft(std::max(seen.left(), over.right() - own.left()));
-    }
-    if (over.left() <= middle.x() && middle.x() <= over.right()) {
-      if (over.top() > own.top()) seen.setBottom(std::min(seen.bottom(), over.top() - own.top()));
-      if (over.bottom() < own.bottom())
-        seen.setTop(std::max(seen.top(), over.bottom() - own.top()));
-    }
-  }
-  return seen;
-}
-
 // The window's texts in `locale`'s language while it lives, and the C
 // locale's again after.
 class InLanguage {
@@ -74,6 +48,25 @@ QRectF CaptionInk(const QPushButton& button) {
   const qreal left = std::floor((button.width() - metrics.horizontalAdvance(caption)) / 2);
   const qreal baseline = std::floor((button.height() - metrics.height()) / 2) + metrics.ascent();
   return tight.translated(left, baseline);
+}
+
+// Why a key's caption cannot be read whole, or "" if it can: its ink, with
+// a margin of two pixels before it and one after (as the key's own border
+// needs), lies inside the key and under no key drawn after it. Keys overlap
+// their neighbours by a pixel or more, and a key created later is drawn
+// over an earlier one.
+QString CaptionHidden(const QPushButton& button) {
+  const QRectF ink = CaptionInk(button).translated(button.geometry().topLeft());
+  const QRectF room = ink.adjusted(-2, -2, 1, 1);
+  if (!QRectF(button.geometry()).contains(room)) return "its ink leaves the key";
+  const QObjectList siblings = button.parentWidget()->children();
+  for (qsizetype i = siblings.indexOf(&button) + 1; i < siblings.size(); ++i) {
+    const auto* later = qobject_cast<const QWidget*>(siblings[i]);
+    if (later && later->isVisible() && QRectF(later->geometry()).intersects(room)) {
+      return "the key " + later->objectName() + " lies over its ink";
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -166,23 +159,11 @@ class WindowTest : public FormTest {
       // Every caption's ink keeps a pixel clear of the border seen around
       // its key on each side, in the face and size actually used. (A rect's
       // right and bottom here are where the ink ends, exclusive.)
-      const QRectF ink = CaptionInk(*button);
-      const QRect border = SeenBorder(*button);
-      const QString where = QString("%1 %2px: ink x %3..%4 y %5..%6, border x %7..%8 y %9..%10")
-                                .arg(QFontInfo(button->font()).family())
-                                .arg(button->font().pixelSize())
-                                .arg(ink.left())
-                                .arg(ink.right())
-                                .arg(ink.top())
-                                .arg(ink.bottom())
-                                .arg(border.left())
-                                .arg(border.right())
-                                .arg(border.top())
-                                .arg(border.bottom());
-      QVERIFY2(ink.left() >= border.left() + 2 && ink.right() <= border.right() - 1,
-               qPrintable(where));
-      QVERIFY2(ink.top() >= border.top() + 2 && ink.bottom() <= border.bottom() - 1,
-               qPrintable(where));
+      const QString hidden = CaptionHidden(*button);
+      QVERIFY2(hidden.isEmpty(), qPrintable(QString("%1, %2 %3px: %4")
+                                                .arg(caption, QFontInfo(button->font()).family())
+                                                .arg(button->font().pixelSize())
+                                                .arg(hidden)));
     }
   }
 
@@ -258,11 +239,9 @@ class WindowTest : public FormTest {
         QVERIFY2(client.contains(control->geometry()), qPrintable(control->objectName()));
       }
       for (const QPushButton* button : f.findChildren<QPushButton*>()) {
-        const QRectF ink = CaptionInk(*button);
-        const QRect border = SeenBorder(*button);
-        QVERIFY2(ink.left() >= border.left() + 2 && ink.right() <= border.right() - 1 &&
-                     ink.top() >= border.top() + 2 && ink.bottom() <= border.bottom() - 1,
-                 qPrintable(button->objectName() + " " + button->text()));
+        const QString hidden = CaptionHidden(*button);
+        QVERIFY2(hidden.isEmpty(),
+                 qPrintable(button->objectName() + " " + button->text() + ": " + hidden));
       }
       f.ButtonPaneClick();
     }
@@ -610,10 +589,8 @@ class WindowTest : public FormTest {
     QCOMPARE(QAccessible::queryAccessibleInterface(f.ButtonPane)->text(QAccessible::Name), pane);
     // The pane key's caption fits in both its states, as the English one does.
     for (int i = 0; i < 2; ++i) {
-      const QRectF ink = CaptionInk(*f.ButtonPane);
-      const QRect border = SeenBorder(*f.ButtonPane);
-      QVERIFY2(ink.left() >= border.left() + 2 && ink.right() <= border.right() - 1,
-               qPrintable(f.ButtonPane->text()));
+      const QString hidden = CaptionHidden(*f.ButtonPane);
+      QVERIFY2(hidden.isEmpty(), qPrintable(f.ButtonPane->text() + ": " + hidden));
       f.ButtonPaneClick();
     }
     BoxCloser closer;
