@@ -13,6 +13,7 @@ survived. Not in the test command: each mutant is a build of its own.
 
 Usage: scripts/mutations.py [BUILD_DIR] [core|window]
 (default: $TMPDIR/tobrin-mutations, both)
+       scripts/mutations.py --check   (each mutation still applies; no build)
 """
 
 import os
@@ -116,7 +117,20 @@ def run(command, cwd, log):
         return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
 
 
+def check_applies():
+    """--check: every mutation's text is in its file once, so that none has
+    gone stale as the code moved on (fast; the test command runs it)."""
+    stale = [f"{name} ({path})" for name, path, old, *_ in MUTATIONS
+             if open(os.path.join(ROOT, path)).read().count(old) != 1]
+    for name in stale:
+        print("STALE", name)
+    print(f"mutations: {len(MUTATIONS) - len(stale)} apply, {len(stale)} stale")
+    return 1 if stale else 0
+
+
 def main():
+    if sys.argv[1:2] == ["--check"]:
+        sys.exit(check_applies())
     base = os.environ.get("TMPDIR", "/tmp")
     work = sys.argv[1] if len(sys.argv) > 1 else os.path.join(base, "tobrin-mutations")
     source = os.path.join(work, "src")
