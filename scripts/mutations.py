@@ -134,7 +134,7 @@ def main():
     base = os.environ.get("TMPDIR", "/tmp")
     work = sys.argv[1] if len(sys.argv) > 1 else os.path.join(base, "tobrin-mutations")
     source = os.path.join(work, "src")
-    build = os.path.join(work, "build")
+    build = os.path.join(source, "build", "release")  # the release preset's
     shutil.rmtree(source, ignore_errors=True)
     files = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
                            cwd=ROOT, capture_output=True, text=True,
@@ -147,9 +147,12 @@ def main():
     log = os.path.join(work, "log")
     open(log, "w").close()
     kinds = sys.argv[2:] or ["core", "window"]
-    if run(["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=ON",
-            "-DTOBRIN_GUI=" + ("ON" if "window" in kinds else "OFF"), "-DTOBRIN_BENCH=OFF"],
-           work, log) != 0:
+    # The release preset, as the test command builds it, without what a
+    # mutant needs not: the benchmarks, the window for core mutants alone,
+    # and warnings as errors (a mutant may leave a variable unused).
+    if run(["cmake", "--preset", "release", "-DTOBRIN_WERROR=OFF", "-DTOBRIN_BENCH=OFF",
+            "-DTOBRIN_GUI=" + ("ON" if "window" in kinds else "OFF")],
+           source, log) != 0:
         sys.exit("configure failed; see " + log)
     jobs = str(os.cpu_count() or 1)
     core_targets = ["--target", "core_tests", "tobrin-keys"]
