@@ -249,8 +249,12 @@ QColor EdgeColour(const QPalette& palette) {
 void ReadOnlyLineEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
   if (hasFocus()) return;  // the style's focus frame says more
+  if (palette().cacheKey() != edgePalette_) {
+    edge_ = EdgeColour(palette());
+    edgePalette_ = palette().cacheKey();
+  }
   QPainter painter(this);
-  painter.setPen(EdgeColour(palette()));
+  painter.setPen(edge_);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QColor>
 #include <QLineEdit>
 
 namespace tobrin {
@@ -92,6 +93,12 @@ class ReadOnlyLineEdit : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // The edge's colour for the palette it was worked out for: worked out
+  // again only when the palette changes, not at every key's repaint.
+  QColor edge_;
+  qint64 edgePalette_ = -1;  // QPalette::cacheKey() of that palette
 };
 
 }  // namespace tobrin
