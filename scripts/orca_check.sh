@@ -56,6 +56,7 @@ steps=(
   "Ctrl+End, then Orca's where am I (pad Enter)|ctrl+End KP_Enter"
   "Ctrl+Home, then where am I|ctrl+Home KP_Enter"
   "Escape (c), Ctrl+Z|Escape ctrl+z"
+  "c, 5 / 0 Enter, Enter to close the box, 2 Enter|Escape 5 slash 0 Return Return 2 Return"
   "Ctrl+H (hide the tape), Tab through every control|ctrl+h Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"
 )
 
