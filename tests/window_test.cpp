@@ -91,8 +91,11 @@ class WindowTest : public FormTest {
     QCOMPARE(f.font().pixelSize(), 11);
     // The application's icon, built in, at each size a panel or a task
     // switcher asks for, there before the window is first shown.
-    const QList<QSize> drawn = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
-    QCOMPARE(f.windowIcon().availableSizes(), drawn);
+    const QList<QSize> drawn = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    QList<QSize> sizes = f.windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, drawn);
     for (const QSize& size : drawn) {
       const QImage image = f.windowIcon().pixmap(size).toImage();
       QCOMPARE(image.size(), size);
