@@ -25,7 +25,18 @@ start_xvfb
 bus=$(mktemp "${TMPDIR:-/tmp}/tobrin-bus.XXXXXX")
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$bus.address" 4>"$bus.pid"
 pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$(cat "$bus.pid")" 2>/dev/null; rm -f "$bus" "$bus.address" "$bus.pid"; stop_xvfb' EXIT
+a11y=""
+# Every step whatever the one before gave: set -e holds in a trap too, and a
+# kill of a process already gone once left the bus and the X server running.
+cleanup() {
+  set +e
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$a11y" ] && kill "$a11y" 2>/dev/null
+  kill "$(cat "$bus.pid")" 2>/dev/null
+  rm -f "$bus" "$bus.address" "$bus.pid"
+  stop_xvfb
+}
+trap cleanup EXIT
 export DBUS_SESSION_BUS_ADDRESS
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus.address")
 export QT_QPA_PLATFORM=xcb
@@ -71,7 +82,6 @@ done
 if [ -x /usr/libexec/at-spi-bus-launcher ]; then
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   a11y=$!
-  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$a11y" 2>/dev/null; kill "$(cat "$bus.pid")" 2>/dev/null; rm -f "$bus" "$bus.address" "$bus.pid"; stop_xvfb' EXIT
   for _ in $(seq 100); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
       org.a11y.Bus.GetAddress >/dev/null 2>&1 && break

@@ -28,7 +28,14 @@ title=$(title_pattern "$tobrin")
 start_xvfb
 bus=$(mktemp "${TMPDIR:-/tmp}/tobrin-bus.XXXXXX")
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$bus.address" 4>"$bus.pid"
-trap 'kill "$(cat "$bus.pid")" 2>/dev/null; rm -f "$bus" "$bus.address" "$bus.pid"; stop_xvfb' EXIT
+# Every step whatever the one before gave (set -e holds in a trap too).
+cleanup() {
+  set +e
+  kill "$(cat "$bus.pid")" 2>/dev/null
+  rm -f "$bus" "$bus.address" "$bus.pid"
+  stop_xvfb
+}
+trap cleanup EXIT
 export DBUS_SESSION_BUS_ADDRESS
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus.address")
 export QT_QPA_PLATFORM=xcb
