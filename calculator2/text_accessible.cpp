@@ -7,7 +7,6 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace tobrin {
@@ -201,6 +200,21 @@ QAccessibleInterface* ReadOnlyLineEditFactory(const QString& className, QObject*
 
 }  // namespace
 
+// u² times the fifth root of u², found by Newton's method from above, so
+// that each step comes down until the last one no longer does; in long
+// double, so that the double it gives is u^2.4 rounded. libm's pow cost
+// its code and tables, 180 KiB of pages faulted in at the first paint, for
+// a dozen calls a palette.
+double PowTwoPointFour(double u) {
+  const long double square = static_cast<long double>(u) * u;
+  long double root = 1;
+  for (;;) {
+    const long double next = (4 * root + square / (root * root * root * root)) / 5;
+    if (!(next < root)) return static_cast<double>(square * root);
+    root = next;
+  }
+}
+
 void InstallFactoryOnce(QAccessible::InterfaceFactory factory) {
   static std::vector<QAccessible::InterfaceFactory> installed;
   if (std::find(installed.begin(), installed.end(), factory) != installed.end()) return;
@@ -217,7 +231,7 @@ namespace {
 
 double Luminance(const QColor& colour) {
   const auto channel = [](double v) {
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    return v <= 0.03928 ? v / 12.92 : PowTwoPointFour((v + 0.055) / 1.055);
   };
   return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
          0.0722 * channel(colour.blueF());

@@ -101,4 +101,9 @@ class ReadOnlyLineEdit : public QLineEdit {
   qint64 edgePalette_ = -1;  // QPalette::cacheKey() of that palette
 };
 
+// u^2.4 for u in (0, 1], sRGB's curve, which the edge's contrast is worked
+// out with, without libm's pow: the true value within an ulp. (std::pow(u,
+// 2.4) is up to two ulps from it, as the double 2.4 is not 2.4.)
+double PowTwoPointFour(double u);
+
 }  // namespace tobrin

@@ -12,10 +12,13 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "calculator2/main_window.h"
+#include "calculator2/text_accessible.h"
 #include "core/number_text.h"
 #include "core/tape_line.h"
 #include "tests/window_fixture.h"
@@ -383,6 +386,25 @@ class DisplayTest : public FormTest {
   // base, so it is no brighter than the display beside it (it stayed sky
   // blue, the brightest block on a black screen).
   // clang-format off
+  // The edge's contrast is worked out with its own u^2.4: within an ulp of
+  // the true value (powl's, with 2.4 in long double) for every channel a
+  // QColor can hold (16 bits).
+  void powTwoPointFour() {
+    std::int64_t worst = 0;
+    int at = 0;
+    for (int k = 0; k <= 0xFFFF; ++k) {
+      const double v = k / 65535.0;
+      if (v <= 0.03928) continue;  // that part of the curve is linear
+      const double u = (v + 0.055) / 1.055;
+      const auto curve = static_cast<double>(std::pow(static_cast<long double>(u), 2.4L));
+      const std::int64_t ulps = std::abs(std::bit_cast<std::int64_t>(curve) -
+                                         std::bit_cast<std::int64_t>(tobrin::PowTwoPointFour(u)));
+      if (ulps > worst) worst = ulps, at = k;
+    }
+    QVERIFY2(worst <= 1, qPrintable(QString("%1 ulps at %2/65535").arg(worst).arg(at)));
+    QCOMPARE(tobrin::PowTwoPointFour(1), 1.0);
+  }
+
   void textContrast_data() {
     QTest::addColumn<QString>("palette");
     QTest::addColumn<QString>("control");
