@@ -31,7 +31,7 @@
 #include <unistd.h>
 
 #include "calculator2/main_window.h"
-#include "calculator2/tape_printer.h"
+#include "calculator2/print_module.h"
 #include "calculator2/text_accessible.h"
 #include "core/fpu.h"
 
@@ -158,11 +158,17 @@ void BM_PrintTape(benchmark::State& state) {
   for (long i = 0; i < state.range(0); ++i) tape.Append("123456.78+9.5=123466.28");
   const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                            "/tobrin-bench-" + std::to_string(getpid()) + ".pdf";
+  QString error;
+  const tobrin::PrintModule* printing = tobrin::OpenPrintModule(&error);
+  if (!printing) {
+    state.SkipWithError(("no print module: " + error.toStdString()).c_str());
+    return;
+  }
   for (auto _ : state) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(path));
-    if (!tobrin::PaintTape(tape, QApplication::font(), printer).isEmpty()) {
+    if (!printing->paintTape(tape, QApplication::font(), printer).isEmpty()) {
       state.SkipWithError("the PDF could not be written");
     }
   }

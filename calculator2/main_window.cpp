@@ -18,8 +18,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QResource>
 #include <QSaveFile>
@@ -43,7 +41,7 @@
 #include "calculator2/key_button.h"
 #include "calculator2/key_names.h"
 #include "calculator2/latin1.h"
-#include "calculator2/tape_printer.h"
+#include "calculator2/print_module.h"
 #include "calculator2/text_accessible.h"
 #include "core/faults.h"
 #include "core/keys.h"
@@ -596,22 +594,34 @@ bool TForm1::SaveTapeTo(const QString& path, TapeFormat format) {
 
 void TForm1::PrintTape() {
   if (Memo1->tape().LineCount() == 0) return;
-  QPrinter printer;
-  printer.setDocName(tr("Tape"));
+  const PrintModule* printing = OpenPrinting();
+  if (!printing) return;
   frames_->Flush();
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(tr("Print tape"));
-  if (dialog.exec() == QDialog::Accepted) PrintTapeTo(printer);
+  printing->askAndPrint(this, tr("Tape"), tr("Print tape"),
+                        [this](QPrinter& printer) { PrintTapeTo(printer); });
 }
 
 bool TForm1::PrintTapeTo(QPrinter& printer) {
-  const QString error = PaintTape(Memo1->tape(), Memo1->font(), printer);
+  const PrintModule* printing = OpenPrinting();
+  if (!printing) return false;
+  const QString error = printing->paintTape(Memo1->tape(), Memo1->font(), printer);
   if (!error.isEmpty()) {
     ShowBox(QMessageBox::Warning, tr("The tape was not printed: %1.").arg(error));
     return false;
   }
   Announce(tr("Tape printed"));
   return true;
+}
+
+const PrintModule* TForm1::OpenPrinting() {
+  QString error;
+  const PrintModule* printing = OpenPrintModule(&error);
+  if (!printing) {
+    ShowBox(
+        QMessageBox::Warning,
+        tr("The tape was not printed: %1.").arg(tr("printing is not installed (%1)").arg(error)));
+  }
+  return printing;
 }
 
 void TForm1::ShowDisplayMenu(const QPoint& at) {

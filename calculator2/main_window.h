@@ -28,6 +28,7 @@ namespace tobrin {
 
 class AccessibleFrames;
 class Announcer;
+struct PrintModule;
 
 // The window's title: "Tobrin v" and the version written once, in project().
 inline constexpr const char* kTitle = "Tobrin v" TOBRIN_VERSION;
@@ -127,6 +128,8 @@ class TForm1 : public QWidget, public Host {
   // and says in a box when it cannot; true when printed.
   void PrintTape();
   bool PrintTapeTo(QPrinter& printer);
+  // The print module, or nullptr after a box that says why it is missing.
+  const PrintModule* OpenPrinting();
   // The box's text for a paste refused as not one number: why, and what
   // would be taken.
   QString RefusedPasteText(const std::string& text) const;

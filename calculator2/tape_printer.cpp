@@ -1,15 +1,19 @@
-#include "calculator2/tape_printer.h"
+// The print module (print_module.h): the only code that uses Qt Print
+// Support, built as tobrin-print.so and opened at the first print.
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
 
 #include "calculator2/latin1.h"
+#include "calculator2/print_module.h"
 
 namespace tobrin {
+namespace {
 
 QString PaintTape(const Tape& tape, QFont font, QPrinter& printer) {
   // A size in points: the screen's pixel size would be a speck at 1200 dpi.
@@ -52,4 +56,20 @@ QString PaintTape(const Tape& tape, QFont font, QPrinter& printer) {
   return {};
 }
 
+void AskAndPrint(QWidget* parent, const QString& document, const QString& title,
+                 const std::function<void(QPrinter&)>& print) {
+  QPrinter printer;
+  printer.setDocName(document);
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(title);
+  if (dialog.exec() == QDialog::Accepted) print(printer);
+}
+
+constexpr PrintModule kModule{PaintTape, AskAndPrint};
+
+}  // namespace
 }  // namespace tobrin
+
+extern "C" Q_DECL_EXPORT const tobrin::PrintModule* tobrin_print_module() {
+  return &tobrin::kModule;
+}

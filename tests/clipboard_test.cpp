@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
@@ -12,8 +13,12 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "calculator2/print_module.h"
 #include "tests/window_fixture.h"
 
+using tobrin::OpenPrintModule;
+using tobrin::OpenPrintModuleAt;
+using tobrin::PrintModule;
 using tobrin::TForm1;
 using namespace tobrin::testing;
 
@@ -169,6 +174,26 @@ class ClipboardTest : public FormTest {
     QCOMPARE(closer.box().text,
              QString("The tape was not printed: the printer could not be opened."));
     QCOMPARE(closer.box().icon, QMessageBox::Warning);
+  }
+
+  // The print module is opened by its path alone, and one missing or not a
+  // module is an error that names it, not a crash.
+  void printModuleMissing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath("tobrin-print.so");
+    const QString notAModule = dir.filePath("text.so");
+    QFile text(notAModule);
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a library\n") > 0);
+    text.close();
+    for (const QString& path : {missing, notAModule}) {
+      QString error;
+      QVERIFY2(!OpenPrintModuleAt(path, &error), qPrintable(path));
+      QVERIFY2(error.contains(QFileInfo(path).fileName()), qPrintable(error));
+    }
+    QString error;
+    const PrintModule* beside = OpenPrintModule(&error);
+    QVERIFY2(beside && beside->paintTape && beside->askAndPrint, qPrintable(error));
   }
 
   // The tape from the keyboard alone: Tab to it, select with the keys an

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed tree and the Debian package, as a user and the archive's
 # tools see them.
-# Usage: install_test.sh BUILD_DIR install|package VERSION ARCHITECTURE
+# Usage: install_test.sh BUILD_DIR install|package VERSION ARCHITECTURE MODULE_DIR
+# (MODULE_DIR: where the print module goes, from the prefix)
 # TOBRIN_EMULATOR: what runs the installed programs when they are built for
 # another machine ("qemu-aarch64 -L ROOT"); empty for this one.
 set -uo pipefail
@@ -9,15 +10,17 @@ build=$1
 what=$2
 version=$3
 architecture=$4
+module_dir=$5
 emulator=${TOBRIN_EMULATOR:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/check.sh"
 
 expected_files() {
-  cat <<'LIST'
+  sed "s|^MODULE_DIR/|$module_dir/|" <<'LIST'
 bin/tobrin
 bin/tobrin-keys
+MODULE_DIR/tobrin-print.so
 share/applications/org.tobrin.Tobrin.desktop
 share/doc/tobrin/changelog.Debian.gz
 share/doc/tobrin/copyright
@@ -58,6 +61,12 @@ if [ "$what" = install ]; then
     bash -c "[ \"\$($emulator '$root/bin/tobrin-keys' --version)\" = 'tobrin-keys $version' ]"
   check "the installed tobrin-keys computes" \
     bash -c "[ \"\$($emulator '$root/bin/tobrin-keys' 7 + 5 =)\" = \"\$(printf 'display: 12\ntape: 7+5=12')\" ]"
+  # The program opens its print module by a path from its own folder,
+  # written into it at build time (in UTF-16, as a QString literal): the
+  # installed tree has the module there.
+  check "the installed tobrin finds its print module" bash -c "
+    path=\$(strings -e l '$root/bin/tobrin' | grep -m1 '/tobrin-print\\.so\$') &&
+    test -f '$root/bin/'\"\$path\""
   check "the 16-pixel icon is 16 pixels" \
     bash -c "file '$root/share/icons/hicolor/16x16/apps/org.tobrin.Tobrin.png' | grep -q '16 x 16'"
   check "the manual page renders" bash -c "man -l '$root/share/man/man1/tobrin-keys.1.gz' | grep -q 'EXIT STATUS'"

@@ -334,6 +334,10 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <source>%1 menu</source>
         <translation>Menü %1</translation>
     </message>
+    <message>
+        <source>printing is not installed (%1)</source>
+        <translation>die Druckfunktion ist nicht installiert (%1)</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>

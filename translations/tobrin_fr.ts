@@ -334,6 +334,10 @@ appuie sur la touche choisie.</translation>
         <source>%1 menu</source>
         <translation>Menu %1</translation>
     </message>
+    <message>
+        <source>printing is not installed (%1)</source>
+        <translation>l’impression n’est pas installée (%1)</translation>
+    </message>
 </context>
 <context>
     <name>tobrin::TapeView</name>
