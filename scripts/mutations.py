@@ -9,10 +9,13 @@ the tree is built with it and the tests that cover it are run: the core
 tests and the exact model for core/, the tests labelled window (on Qt's
 offscreen platform) for calculator2/. A mutation that no test notices is a
 decision that nothing checks. Prints one line a mutation and exits 1 if any
-survived. Not in the test command: each mutant is a build of its own.
+survived. Each mutant is a build of its own: the window's alone take eight
+minutes on two cores, so the test command runs the QUICK ones (decisions of
+the window a reader once found unchecked) and --check.
 
-Usage: scripts/mutations.py [BUILD_DIR] [core|window]
-(default: $TMPDIR/tobrin-mutations, both)
+Usage: scripts/mutations.py [--quick] [BUILD_DIR] [core|window]
+(default: $TMPDIR/tobrin-mutations, both; --quick: the QUICK ones, and the
+copy of the tree removed after)
        scripts/mutations.py --check   (each mutation still applies; no build)
 """
 
@@ -112,6 +115,16 @@ MUTATIONS = [
 ]
 
 
+# The ones the test command runs.
+QUICK = {
+    "tape: Up and Down forget the column",
+    "tape: an exponent may start a row",
+    "the point key keeps its caption when the separator changes",
+    "the display: 2 pixels more room before the font shrinks",
+    "the display's menu: Copy enabled on an empty display",
+}
+
+
 def run(command, cwd, log):
     with open(log, "ab") as out:
         return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
@@ -122,6 +135,8 @@ def check_applies():
     gone stale as the code moved on (fast; the test command runs it)."""
     stale = [f"{name} ({path})" for name, path, old, *_ in MUTATIONS
              if open(os.path.join(ROOT, path)).read().count(old) != 1]
+    names = {name for name, *_ in MUTATIONS}
+    stale += [f"{name} (in QUICK, not a mutation)" for name in sorted(QUICK - names)]
     for name in stale:
         print("STALE", name)
     print(f"mutations: {len(MUTATIONS) - len(stale)} apply, {len(stale)} stale")
@@ -131,8 +146,12 @@ def check_applies():
 def main():
     if sys.argv[1:2] == ["--check"]:
         sys.exit(check_applies())
+    arguments = sys.argv[1:]
+    quick = "--quick" in arguments
+    if quick:
+        arguments.remove("--quick")
     base = os.environ.get("TMPDIR", "/tmp")
-    work = sys.argv[1] if len(sys.argv) > 1 else os.path.join(base, "tobrin-mutations")
+    work = arguments[0] if arguments else os.path.join(base, "tobrin-mutations")
     source = os.path.join(work, "src")
     build = os.path.join(source, "build", "release")  # the release preset's
     shutil.rmtree(source, ignore_errors=True)
@@ -146,7 +165,7 @@ def main():
         shutil.copy2(os.path.join(ROOT, name), os.path.join(source, name))
     log = os.path.join(work, "log")
     open(log, "w").close()
-    kinds = sys.argv[2:] or ["core", "window"]
+    kinds = arguments[1:] or (["window"] if quick else ["core", "window"])
     # The release preset, as the test command builds it, without what a
     # mutant needs not: the benchmarks, the window for core mutants alone,
     # and warnings as errors (a mutant may leave a variable unused).
@@ -154,7 +173,7 @@ def main():
             "-DTOBRIN_GUI=" + ("ON" if "window" in kinds else "OFF")],
            source, log) != 0:
         sys.exit("configure failed; see " + log)
-    jobs = str(os.cpu_count() or 1)
+    jobs = str(len(os.sched_getaffinity(0)))
     core_targets = ["--target", "core_tests", "tobrin-keys"]
     # Everything: the window's tests are several programs, and ctest needs
     # them all.
@@ -166,7 +185,7 @@ def main():
     survived = 0
     for name, path, old, new, *equivalent in MUTATIONS:
         kind = "window" if path.startswith("calculator2/") else "core"
-        if kind not in kinds:
+        if kind not in kinds or (quick and name not in QUICK):
             continue
         targets = window_targets if kind == "window" else core_targets
         full = os.path.join(source, path)
@@ -208,8 +227,11 @@ def main():
                 survived += 1
         finally:
             open(full, "w").write(original)
-    run(["cmake", "--build", build, "-j", jobs] + (window_targets if "window" in kinds
-                                                    else core_targets), work, log)
+    if quick:
+        shutil.rmtree(source, ignore_errors=True)
+    else:
+        run(["cmake", "--build", build, "-j", jobs] + (window_targets if "window" in kinds
+                                                        else core_targets), work, log)
     sys.exit(1 if survived else 0)
 
 

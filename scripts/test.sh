@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tobrin three times (optimised; with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the core on the portable Extended) and runs
-# every test of each build; then builds the whole program for ARM64 against
+# every test of each build; builds mutants of the window and runs its tests
+# against each; then builds the whole program for ARM64 against
 # Debian's arm64 packages and runs every test there under qemu-user, and
 # runs each fuzz target for a bounded time (TOBRIN_FUZZ_SECONDS, default 30).
 set -euo pipefail
@@ -22,6 +23,10 @@ for preset in release:build/release sanitize:build/sanitize portable:build/soft;
   echo "== $name tests"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+echo "== mutants of the window, which its tests must catch"
+# A copy of the tree, built with each mutation in turn (scripts/mutations.py).
+scripts/mutations.py --quick "${TMPDIR:-/tmp}/tobrin-mutations-$$" window
 
 echo "== the whole program on ARM64, under qemu-user"
 scripts/cross.sh aarch64-linux-gnu
