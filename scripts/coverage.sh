@@ -16,8 +16,11 @@ labels=("$@")
 for label in "${labels[@]}"; do
   (cd "$build" && QT_QPA_PLATFORM=offscreen ctest -L "^$label\$" -j "$(nproc)" --output-on-failure) >/dev/null
 done
+# Each room's report in a file of its own: never /dev/null, which gcovr,
+# checking that it can write its output, deletes (as root, the machine's).
 for room in core calculator2; do
   echo "== $room/ (tests labelled ${labels[*]})"
   gcovr --root . --object-directory "$build" --filter "$room/" --exclude-unreachable-branches \
-        --exclude-throw-branches --print-summary --txt /dev/null "$build" | grep -E '^(lines|branches):'
+        --exclude-throw-branches --print-summary --txt "$build/$room.txt" "$build" |
+    grep -E '^(lines|branches):'
 done
