@@ -14,7 +14,7 @@ namespace tobrin {
 
 // Printing lives in a module of its own, tobrin-print.so, installed beside
 // the program's libraries and opened at the first print. Linked into the
-// program, Qt Print Support cost every start some 1.3 million instructions
+// program, Qt Print Support cost every start some 1.7 million instructions
 // and 300 KiB before the window was ready, for a key most days never see.
 struct PrintModule {
   // Paints the tape on `printer` (a printer, or a PDF file): its lines as
@@ -39,5 +39,6 @@ const PrintModule* OpenPrintModuleAt(const QString& path, QString* error);
 
 }  // namespace tobrin
 
-// The one symbol the module exports.
+// The one symbol the module exports (tobrin_print_module, in
+// tape_printer.cpp).
 #define TOBRIN_PRINT_MODULE_ENTRY "tobrin_print_module"
