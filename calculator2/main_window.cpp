@@ -156,9 +156,10 @@ QAccessibleInterface* FormAccessible(const QString& className, QObject* object) 
 }
 
 // The icon built in, at each size it was drawn in (calculator2/CMakeLists.txt),
-// as its pixels ("16.rgba": 16 by 16, RGBA): nothing to decode, and no icon
-// theme or image plugin asked. The panel shows the same picture, the one the
-// package installs in the theme.
+// as a pixmap's pixels ("16.argb": 16 by 16, premultiplied B, G, R, A):
+// nothing to decode or convert, no copy of them made, and no icon theme or
+// image plugin asked. The panel shows the same picture, the one the package
+// installs in the theme.
 QIcon AppIcon() {
   QIcon icon;
   // Not by a name filter: a filter is a regular expression, and compiling
@@ -166,13 +167,20 @@ QIcon AppIcon() {
   QDirIterator files(QStringLiteral(":/icons"), QDir::Files);
   while (files.hasNext()) {
     const QString path = files.next();
-    if (!path.endsWith(QLatin1String(".rgba"))) continue;
+    if (!path.endsWith(QLatin1String(".argb"))) continue;
     const int size = QFileInfo(path).baseName().toInt();
     const QResource pixels(path);
     if (size <= 0 || pixels.compressionAlgorithm() != QResource::NoCompression ||
         pixels.size() != qint64{size} * size * 4)
       continue;
-    const QImage image(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // The pixmap shares the resource's bytes, in the format a pixmap keeps.
+    const QImage image(pixels.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+#else
+    const QImage image =
+        QImage(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888_Premultiplied)
+            .rgbSwapped();
+#endif
     icon.addPixmap(QPixmap::fromImage(image));
   }
   if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/org.tobrin.Tobrin.svg"));

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes a PNG's pixels as they lie in memory, RGBA, 8 bits each, row by
-row, for the window's built-in icon: Qt then makes the icon from them
-without a PNG decoder (libpng's pages and a million instructions at every
-start). Reads what rsvg-convert writes: 8-bit RGBA, not interlaced.
+"""Writes a PNG's pixels as a pixmap holds them in memory, for the
+window's built-in icon: row by row, each pixel B, G, R, A with the colours
+premultiplied by alpha as Qt rounds it, which is QImage's
+Format_ARGB32_Premultiplied on a little-endian machine. Qt then makes the
+icon from them without a PNG decoder (libpng's pages and a million
+instructions at every start) and without a converted copy of its own
+(100 KiB). Reads what rsvg-convert writes: 8-bit RGBA, not interlaced.
 
-Usage: icon_pixels.py IN.png OUT.rgba
+Usage: icon_pixels.py IN.png OUT.argb
 """
 
 import struct
@@ -66,13 +69,23 @@ def pixels(data):
     return width, height, b"".join(rows)
 
 
+def premultiplied(c, a):
+    """c * a / 255 rounded as Qt's qPremultiply rounds it."""
+    t = c * a
+    return (t + (t >> 8) + 0x80) >> 8
+
+
 def main():
     with open(sys.argv[1], "rb") as f:
         width, height, data = pixels(f.read())
     if len(data) != width * height * 4:
         sys.exit("short image")
+    out = bytearray(len(data))
+    for at in range(0, len(data), 4):
+        r, g, b, a = data[at:at + 4]
+        out[at:at + 4] = bytes((premultiplied(b, a), premultiplied(g, a), premultiplied(r, a), a))
     with open(sys.argv[2], "wb") as f:
-        f.write(data)
+        f.write(out)
 
 
 if __name__ == "__main__":
