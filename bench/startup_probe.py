@@ -29,7 +29,9 @@ import tempfile
 import time
 
 QUIET_S = 0.2  # idle: no CPU used for this long
-POLL_S = 0.005
+# Each millisecond: polled every 5 ms, a start's idle moved in steps of a
+# seventh of the whole, and a median of them said 1.00 or 1.15 by chance.
+POLL_S = 0.001
 # A thread's wake-up to look at a timer is not work: below this much CPU in
 # the quiet window, the program counts as idle.
 QUIET_CPU_NS = 300_000
