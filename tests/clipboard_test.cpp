@@ -144,7 +144,11 @@ class ClipboardTest : public FormTest {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(dir.filePath("tape.pdf"));
-    QVERIFY(f.PrintTapeTo(printer));
+    {
+      BoxCloser noBox;  // a box here is the failure, said rather than waited on
+      const bool printed = f.PrintTapeTo(printer);
+      QVERIFY2(printed && !noBox.box().seen, qPrintable(noBox.box().text));
+    }
     QVERIFY(ReadAll(dir.filePath("tape.pdf")).startsWith("%PDF-"));
     QProcess read;
     read.start(pdftotext, {dir.filePath("tape.pdf"), "-"});
