@@ -14,8 +14,9 @@ minutes on two cores, so the test command runs the QUICK ones (decisions of
 the window a reader once found unchecked) and --check.
 
 Usage: scripts/mutations.py [--quick] [BUILD_DIR] [core|window]
-(default: $TMPDIR/tobrin-mutations, both; --quick: the QUICK ones, and the
-copy of the tree removed after)
+(default: $TMPDIR/tobrin-mutations, both; --quick: the QUICK ones, and
+the copy removed after, and BUILD_DIR too if the script made it and none
+survived)
        scripts/mutations.py --check   (each mutation still applies; no build)
 """
 
@@ -158,6 +159,7 @@ def main():
         arguments.remove("--quick")
     base = os.environ.get("TMPDIR", "/tmp")
     work = arguments[0] if arguments else os.path.join(base, "tobrin-mutations")
+    made_work = not os.path.exists(work)
     source = os.path.join(work, "src")
     build = os.path.join(source, "build", "release")  # the release preset's
     shutil.rmtree(source, ignore_errors=True)
@@ -234,7 +236,9 @@ def main():
         finally:
             open(full, "w").write(original)
     if quick:
-        shutil.rmtree(source, ignore_errors=True)
+        # Nothing left behind by the test command but the log of a failure,
+        # and never a folder the script did not make.
+        shutil.rmtree(work if made_work and not survived else source, ignore_errors=True)
     else:
         run(["cmake", "--build", build, "-j", jobs] + (window_targets if "window" in kinds
                                                         else core_targets), work, log)
