@@ -19,26 +19,24 @@ done
 
 here=$(dirname "$0")
 . "$here/../tests/xvfb.sh"
+. "$here/../tests/session_bus.sh"
+. "$here/../tests/atspi_bus.sh"
 version=$("$tobrin" --version | awk '{print $2}')
 title="Tobrin v$version"
-start_xvfb
-bus=$(mktemp "${TMPDIR:-/tmp}/tobrin-bus.XXXXXX")
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$bus.address" 4>"$bus.pid"
 pid=""
-a11y=""
+atspi_bus=""
 # Every step whatever the one before gave: set -e holds in a trap too, and a
 # kill of a process already gone once left the bus and the X server running.
 cleanup() {
   set +e
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$a11y" ] && kill "$a11y" 2>/dev/null
-  kill "$(cat "$bus.pid")" 2>/dev/null
-  rm -f "$bus" "$bus.address" "$bus.pid"
+  [ -n "$atspi_bus" ] && kill "$atspi_bus" 2>/dev/null
+  stop_session_bus
   stop_xvfb
 }
 trap cleanup EXIT
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus.address")
+start_xvfb
+start_session_bus
 export QT_QPA_PLATFORM=xcb
 
 start() {  # program
@@ -79,14 +77,7 @@ for program in "$tobrin" "$floor"; do
 done
 # Again with a screen reader's bus, so that Qt's bridge is live and every
 # "=" is also told (its new line, the display, the announcement).
-if [ -x /usr/libexec/at-spi-bus-launcher ]; then
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-  a11y=$!
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-      org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.05
-  done
+if [ -x /usr/libexec/at-spi-bus-launcher ] && start_atspi_bus >/dev/null; then
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   start "$tobrin"
   "$probe" "$title" 1 1 >/dev/null
@@ -96,4 +87,6 @@ if [ -x /usr/libexec/at-spi-bus-launcher ]; then
   python3 "$here/startup_probe.py" idle "$pid"
   report "Tobrin with a screen reader's bus, = on a 100,000-line tape" "$("$probe" "$title" = "$runs")"
   stop
+else
+  echo "no screen reader's bus here: the rows with one are left out" >&2
 fi

@@ -24,20 +24,17 @@ fi
 
 here=$(dirname "$0")
 . "$here/../tests/xvfb.sh"
+. "$here/../tests/session_bus.sh"
 title=$(title_pattern "$tobrin")
-start_xvfb
-bus=$(mktemp "${TMPDIR:-/tmp}/tobrin-bus.XXXXXX")
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$bus.address" 4>"$bus.pid"
 # Every step whatever the one before gave (set -e holds in a trap too).
 cleanup() {
   set +e
-  kill "$(cat "$bus.pid")" 2>/dev/null
-  rm -f "$bus" "$bus.address" "$bus.pid"
+  stop_session_bus
   stop_xvfb
 }
 trap cleanup EXIT
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus.address")
+start_xvfb
+start_session_bus
 export QT_QPA_PLATFORM=xcb
 if [ "$mode" = cost ]; then
   python3 "$here/startup_probe.py" cost "$tobrin" "$floor" "$title"

@@ -61,16 +61,13 @@ steps=(
 )
 
 export HOME=$work/home TOBRIN=$build/app/tobrin LOCALE=$locale LOCPATH_DIR=$locales WORK=$work
+export ATSPI_HELPER=$PWD/tests/atspi_bus.sh
 mkdir -p "$HOME"
 printf '%s\n' "${steps[@]}" >"$work/steps"
 dbus-run-session -- bash -c '
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-  bus=$!
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-      org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.05
-  done
+  . "$ATSPI_HELPER"
+  start_atspi_bus >/dev/null
+  bus=$atspi_bus
   LOCPATH=$LOCPATH_DIR LC_ALL=$LOCALE orca -u "$HOME/orca" --debug-file="$WORK/orca.log" \
     >/dev/null 2>&1 &
   orca=$!
