@@ -6,14 +6,15 @@
 
 namespace tobrin {
 
-// Stands in front of Qt's AT-SPI adaptor on the accessibility bus and
-// answers the one call Qt cannot answer in bounded time: Text's
-// GetRangeExtents, which Qt 6.4 answers by asking every offset of the range
-// for its rectangle, and for an end of INT_MAX never returns (its loop
-// counter cannot pass INT_MAX), so any client on the user's bus could hang
-// the window for good. Here the range is answered from the characters on
-// screen (TextAccessible::RangeRect); every other call goes to Qt's adaptor
-// as it came.
+// Stands in front of Qt's AT-SPI adaptor on the accessibility bus, where
+// any client of the user's session can call: only a call of the table in
+// atspi_calls.h, with exactly its signature and its arguments in range,
+// reaches Qt; anything else is answered with an error. A call whose answer
+// Qt would walk a range for, or never send, is answered here from bounded
+// work: Text's GetRangeExtents (Qt 6.4 asks every offset of the range for
+// its rectangle, and for an end of INT_MAX never returns), GetText, its
+// attributes, GetStringAtOffset and GetBoundedRanges, and Properties'
+// GetAll.
 //
 // Qt registers its adaptor when a screen reader turns accessibility on,
 // which can happen at any time; Install() watches for that and takes the
@@ -34,11 +35,19 @@ class AtSpiGuard : public QDBusVirtualObject {
   };
 
   explicit AtSpiGuard(QDBusVirtualObject* adaptor);
+  // Sends the answer to a call of the guard's own; false when the call is
+  // not one it answers.
+  bool AnswerOwn(const QDBusMessage& message, const QDBusConnection& connection,
+                 QAccessibleInterface* object);
+  QVariantMap AllProperties(const QString& interface, QAccessibleInterface* object,
+                            const QDBusConnection& connection) const;
   // Takes the adaptor's place if Qt has registered one that is not behind a
   // guard yet; true when the guard stands there.
   static bool TakeOver();
 
   QPointer<QDBusVirtualObject> adaptor_;
+  // The Id the registry gave the application, as Qt's adaptor keeps it.
+  int applicationId_ = 0;
 };
 
 }  // namespace tobrin

@@ -15,7 +15,7 @@ packages=(
   mutter qt6-wayland poppler-utils
   fonts-dejavu-core fonts-liberation2 locales python3
   clang libclang-rt-14-dev clang-format
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi python3-gi libglib2.0-bin
   scdoc librsvg2-bin gzip file man-db desktop-file-utils appstream dpkg-dev lintian
   "$@"
 )
