@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
   // the calculator would not take either.
   if (qEnvironmentVariableIsEmpty("QT_IM_MODULE")) qputenv("QT_IM_MODULE", "none");
 
-  // Long enough for a loaded machine or an emulator, short enough that a
-  // user who started it waits seconds, not forever.
-  tobrin::StartUpWatch watch(15);
+  // A start that stands still this long waits for something that will not
+  // come; one that is merely slow is never cut short.
+  tobrin::StartUpWatch watch(10);
   std::optional<tobrin::StartUpFailureReport> failure;
   failure.emplace([](QCoreApplication& app) { tobrin::InstallTranslations(app, QLocale()); });
   QApplication app(argc, argv);

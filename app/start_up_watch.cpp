@@ -11,7 +11,10 @@
 #include <new>
 #include <string>
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace tobrin {
@@ -21,7 +24,7 @@ namespace {
 const char* const kNoThread = QT_TRANSLATE_NOOP(
     "tobrin::StartUp", "cannot start: no new thread could be made (too little memory?)");
 const char* const kStuck = QT_TRANSLATE_NOOP(
-    "tobrin::StartUp", "cannot start: the window was not ready within %1 seconds");
+    "tobrin::StartUp", "cannot start: the start made no progress for %1 seconds");
 const char* const kNoMemory = QT_TRANSLATE_NOOP("tobrin::StartUp", "cannot go on: out of memory");
 const char* const kLimited = QT_TRANSLATE_NOOP(
     "tobrin::StartUp", "cannot start: too little memory within the limit of %1 MB (ulimit -v)");
@@ -64,7 +67,26 @@ void Say(const char* line) {
   [[maybe_unused]] const ssize_t written = ::write(2, line, std::strlen(line));
 }
 
+// The main thread's CPU clock, and its reading at the last ring. A start
+// is stuck, not slow, when the main thread has used next to no time since:
+// it waits for something that will not come (a thread never made). On a
+// machine busy with other work it still gets its share of a core.
+clockid_t mainClock;
+std::atomic<long long> lastNanoseconds{0};
+constexpr long long kProgressNanoseconds = 5'000'000;
+
+long long MainThreadNanoseconds() {
+  struct timespec used = {};
+  clock_gettime(mainClock, &used);  // async-signal-safe
+  return used.tv_sec * 1'000'000'000LL + used.tv_nsec;
+}
+
 extern "C" void Ring(int) {
+  const long long now = MainThreadNanoseconds();
+  if (now - lastNanoseconds.load() >= kProgressNanoseconds) {
+    lastNanoseconds = now;
+    return;
+  }
   const Lines& shown = lines[current.load()];
   Say(noThread.load() ? shown.noThread : shown.stuck);
   ::_exit(1);
@@ -122,11 +144,23 @@ StartUpWatch::StartUpWatch(int seconds) {
   sigaction(SIGALRM, &ring, nullptr);
   // Kept for the whole run: memory can run out at any time.
   std::set_terminate(Terminate);
-  alarm(static_cast<unsigned>(seconds));
+  pthread_getcpuclockid(pthread_self(), &mainClock);
+  lastNanoseconds = MainThreadNanoseconds();
+  struct itimerval every = {};
+  every.it_interval.tv_sec = seconds;
+  every.it_value.tv_sec = seconds;
+  setitimer(ITIMER_REAL, &every, nullptr);
 }
 
+namespace {
+void Disarm() {
+  const struct itimerval off = {};
+  setitimer(ITIMER_REAL, &off, nullptr);
+}
+}  // namespace
+
 StartUpWatch::~StartUpWatch() {
-  alarm(0);
+  Disarm();
   RestoreFaults();
 }
 
@@ -139,7 +173,7 @@ void StartUpWatch::Translate() {
 
 void StartUpWatch::DisarmOnceRunning() {
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
-    alarm(0);
+    Disarm();
     RestoreFaults();
   });
 }

@@ -17,11 +17,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-limits.XXXXXX")
 trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 # Each regime once: the loader's failure, the window system's connection,
-# a thread, and enough. The band right at the edge (about 100 MB here) is
-# stepped over: there an allocation can fail inside a library's own thread
-# (GLib's logging of it recurses off that thread's stack), a crash that no
-# handler of the program's can catch.
-limits="70000 80000 85000 90000 95000 120000 160000"
+# a thread, and enough. The band right at the edge (from about 95 MB in
+# German, whose translations take more, to about 110 MB) is stepped over:
+# there an allocation can fail inside a library's own thread (GLib's
+# logging of it recurses off that thread's stack), a crash that no handler
+# of the program's can catch; at 95 MB it came in 2 runs of about 20.
+limits="70000 80000 85000 90000 120000 160000"
 pids=()
 for lang in C de_DE.UTF-8; do
   for limit in $limits; do

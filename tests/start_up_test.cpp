@@ -7,10 +7,12 @@
 #include "core/version.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "app/command_line.h"
 #include "app/quiet_log.h"
 #include "app/start_up_failure.h"
+#include "app/start_up_watch.h"
 #include "calculator2/key_names.h"
 #include "core/keys.h"
 #include "tests/test_environment.h"
@@ -195,6 +198,52 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
     ::pclose(pipe);
     // The program's stdout, its exit status in brackets, then its stderr.
     EXPECT_EQ(output, std::string(row.out) + "[" + std::to_string(row.status) + "]\n" + row.err);
+  }
+}
+
+// A start that waits (the main thread using no time) is ended with a line;
+// one that works, however long, is not. Each runs in a child process,
+// which the watch may end.
+TEST(StartUpWatch, StuckEndsSlowGoesOn) {
+  const struct {
+    const char* name;
+    bool working;  // spins rather than sleeps
+    int status;
+    const char* err;
+  } rows[] = {
+      {"waits", false, 1, "tobrin: cannot start: the start made no progress for 1 seconds\n"},
+      {"works for three rings", true, 0, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(err[1], 2);
+      StartUpWatch watch(1);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+      volatile unsigned long spins = 0;
+      while (std::chrono::steady_clock::now() < end) {
+        if (row.working) {
+          spins = spins + 1;
+        } else {
+          ::usleep(100'000);
+        }
+      }
+      ::_exit(0);
+    }
+    ::close(err[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), row.status);
+    EXPECT_EQ(said, row.err);
   }
 }
 

@@ -156,8 +156,8 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <translation>Start nicht möglich: es kann kein neuer Thread angelegt werden (zu wenig Speicher?)</translation>
     </message>
     <message>
-        <source>cannot start: the window was not ready within %1 seconds</source>
-        <translation>Start nicht möglich: das Fenster war nach %1 Sekunden nicht bereit</translation>
+        <source>cannot start: the start made no progress for %1 seconds</source>
+        <translation>Start nicht möglich: der Start kam %1 Sekunden lang nicht voran</translation>
     </message>
     <message>
         <source>cannot go on: out of memory</source>

@@ -156,8 +156,8 @@ appuie sur la touche choisie.</translation>
         <translation>démarrage impossible&#xa0;: aucun nouveau thread n’a pu être créé (trop peu de mémoire&#xa0;?)</translation>
     </message>
     <message>
-        <source>cannot start: the window was not ready within %1 seconds</source>
-        <translation>démarrage impossible&#xa0;: la fenêtre n’était pas prête au bout de %1 secondes</translation>
+        <source>cannot start: the start made no progress for %1 seconds</source>
+        <translation>impossible de démarrer : le démarrage n’a pas avancé pendant %1 secondes</translation>
     </message>
     <message>
         <source>cannot go on: out of memory</source>
