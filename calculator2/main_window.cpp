@@ -232,9 +232,26 @@ TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
 std::span<const TForm1::ButtonRow> TForm1::Layout() { return kButtons; }
 
-double TForm1::StartZoom() {
+double TForm1::StartZoom() const {
   const double points = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
-  return std::clamp(points / DesktopDefaultPoints(), kZoomSteps[0], std::end(kZoomSteps)[-1]);
+  return std::clamp(points / DesktopDefaultPoints(), kZoomSteps[0], LargestZoom());
+}
+
+double TForm1::LargestZoom() const {
+  // With the tape shown, the wider of the two, so that showing it never
+  // makes the window larger than the screen either.
+  const QScreen* shownOn = screen();
+  if (!shownOn) return std::end(kZoomSteps)[-1];
+  const QSize room = shownOn->availableGeometry().size();
+  const QSize frame = frameGeometry().size() - geometry().size();
+  double largest = kZoomSteps[0];
+  for (const double step : kZoomSteps) {
+    if (qRound(kWidthWithTape * step) + frame.width() <= room.width() &&
+        qRound(kHeight * step) + frame.height() <= room.height()) {
+      largest = step;
+    }
+  }
+  return largest;
 }
 
 int TForm1::Zoomed(int pixels) const { return qRound(pixels * zoom_); }
@@ -253,7 +270,7 @@ QRect TForm1::Zoomed(const QRect& rect) const {
 
 void TForm1::ZoomIn() {
   for (const double step : kZoomSteps) {
-    if (step > zoom_ + 1e-9) return SetZoom(step);
+    if (step > zoom_ + 1e-9) return SetZoom(std::min(step, LargestZoom()));
   }
 }
 
@@ -264,7 +281,7 @@ void TForm1::ZoomOut() {
 }
 
 void TForm1::SetZoom(double zoom) {
-  zoom_ = std::clamp(zoom, kZoomSteps[0], std::end(kZoomSteps)[-1]);
+  zoom_ = std::clamp(zoom, kZoomSteps[0], LargestZoom());
   QFont scaled = font();
   scaled.setPixelSize(ZoomedFont(kFontPixels));
   setFont(scaled);
@@ -675,7 +692,7 @@ void TForm1::OfferZoom(QMenu& menu) {
   menu.addSeparator();
   QAction* in = menu.addAction(tr("Zoom &in"), this, &TForm1::ZoomIn);
   in->setShortcut(QKeySequence::ZoomIn);
-  in->setEnabled(zoom_ < std::end(kZoomSteps)[-1]);
+  in->setEnabled(zoom_ < LargestZoom());
   QAction* out = menu.addAction(tr("Zoom &out"), this, &TForm1::ZoomOut);
   out->setShortcut(QKeySequence::ZoomOut);
   out->setEnabled(zoom_ > kZoomSteps[0]);

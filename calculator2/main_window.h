@@ -91,15 +91,17 @@ class TForm1 : public QWidget, public Host {
   static std::span<const ButtonRow> Layout();
 
   // Zoom (Ctrl+Plus, Ctrl+Minus, Ctrl+0, and the menus): the whole window
-  // scaled, from today's size to four times it, in steps; the left and top
-  // edges stay unless the window would leave the screen. The window starts
-  // at StartZoom(): the desktop font's size against the one the layout was
-  // drawn beside, at least 1.
+  // scaled, from today's size to four times it, in steps, up to the largest
+  // step whose window fits the screen it is on (LargestZoom()); the left and
+  // top edges stay unless the window would leave the screen. The window
+  // starts at StartZoom(): the desktop font's size against the one the
+  // layout was drawn beside, at least 1.
   void ZoomIn();
   void ZoomOut();
   void SetZoom(double zoom);
   double Zoom() const { return zoom_; }
-  static double StartZoom();
+  double StartZoom() const;
+  double LargestZoom() const;
 
   // A calculator button's click runs its engine operation (the core's key
   // table, core/keys.h) through Run(); this is the one other button.

@@ -264,9 +264,9 @@ class WindowTest : public FormTest {
     QCOMPARE(f.Zoom(), 1.0);
     Type(f, Qt::Key_Minus, Qt::ControlModifier);  // no smaller than today's size
     QCOMPARE(f.Zoom(), 1.0);
-    // At the screen's corner: each step that fits the screen stays whole on
-    // it; beyond that (4x is wider than the test's screen) its left and top
-    // stay on it.
+    // At the screen's corner: each step stays whole on the screen, up to the
+    // largest step that fits it (all of them on a large screen; fewer on
+    // the small one of zoom_small_screen).
     f.move(room.right() - f.frameGeometry().width(), room.bottom() - f.frameGeometry().height());
     for (int i = 0; i < 10; ++i) {
       Type(f, Qt::Key_Plus, Qt::ControlModifier);
@@ -277,18 +277,23 @@ class WindowTest : public FormTest {
                                 .arg(frame.y())
                                 .arg(frame.width())
                                 .arg(frame.height());
-      if (frame.width() <= room.width() && frame.height() <= room.height()) {
-        QVERIFY2(room.contains(frame), qPrintable(where));
-      }
-      QVERIFY2(frame.left() >= room.left() && frame.top() >= room.top(), qPrintable(where));
+      QVERIFY2(room.contains(frame), qPrintable(where));
     }
-    QCOMPARE(f.Zoom(), 4.0);
+    const double steps[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, 4.0};
+    const double* next = std::upper_bound(std::begin(steps), std::end(steps), f.Zoom() + 1e-9);
+    if (next != std::end(steps)) {
+      const QSize frame = f.frameGeometry().size() - f.size();
+      QVERIFY2(qRound(227 * *next) + frame.width() > room.width() ||
+                   qRound(130 * *next) + frame.height() > room.height(),
+               qPrintable(QString("stopped at %1x, though %2x fits").arg(f.Zoom()).arg(*next)));
+    }
     // A box grows with the window.
     {
       BoxCloser closer;
       ClickKeys(f, "5 / 0 =");
       QVERIFY(closer.box().seen);
-      QCOMPARE(closer.box().font.pointSizeF(), 4 * QApplication::font("QMessageBox").pointSizeF());
+      QCOMPARE(closer.box().font.pointSizeF(),
+               f.Zoom() * QApplication::font("QMessageBox").pointSizeF());
     }
     ClickKeys(f, "c 7");
     Type(f, Qt::Key_0, Qt::ControlModifier);
