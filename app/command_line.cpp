@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -146,6 +147,54 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 bool ShouldStartOnXcb(const char* waylandDisplay, const char* display, const char* qtQpaPlatform,
                       bool platformChosen) {
   return Set(waylandDisplay) && Set(display) && !Set(qtQpaPlatform) && !platformChosen;
+}
+
+namespace {
+
+bool IsScale(QString text) {
+  text = text.trimmed();
+  const qsizetype equals = text.lastIndexOf(u'=');
+  if (equals >= 0) text = text.mid(equals + 1);
+  bool number = false;
+  const double scale = text.toDouble(&number);
+  return number && std::isfinite(scale) && scale >= 0.1 && scale <= 10.0;
+}
+
+}  // namespace
+
+std::vector<UnusableVariable> UnusableScaleVariables(
+    const std::function<const char*(const char*)>& environment) {
+  std::vector<UnusableVariable> unusable;
+  const auto Say = [&](const char* name, const QString& value, const char* why) {
+    unusable.push_back({name, QCoreApplication::translate("tobrin::CommandLine", why)
+                                  .arg(QLatin1String(name), value)
+                                  .toStdString()});
+  };
+  if (const char* value = environment("QT_SCALE_FACTOR");
+      value && *value && !IsScale(QString::fromLocal8Bit(value))) {
+    Say("QT_SCALE_FACTOR", QString::fromLocal8Bit(value),
+        QT_TRANSLATE_NOOP("tobrin::CommandLine",
+                          "%1=\"%2\" ignored: a scale is a number from 0.1 to 10"));
+  }
+  if (const char* value = environment("QT_SCREEN_SCALE_FACTORS"); value && *value) {
+    const QStringList screens = QString::fromLocal8Bit(value).split(u';', Qt::SkipEmptyParts);
+    if (!std::all_of(screens.begin(), screens.end(), IsScale)) {
+      Say("QT_SCREEN_SCALE_FACTORS", QString::fromLocal8Bit(value),
+          QT_TRANSLATE_NOOP("tobrin::CommandLine",
+                            "%1=\"%2\" ignored: a scale is a number from 0.1 to 10"));
+    }
+  }
+  if (const char* value = environment("QT_FONT_DPI"); value && *value) {
+    bool number = false;
+    const int dpi = QString::fromLocal8Bit(value).trimmed().toInt(&number);
+    if (!number || dpi < 24 || dpi > 1200) {
+      Say("QT_FONT_DPI", QString::fromLocal8Bit(value),
+          QT_TRANSLATE_NOOP("tobrin::CommandLine",
+                            "%1=\"%2\" ignored: a font resolution is a whole number from 24 "
+                            "to 1200"));
+    }
+  }
+  return unusable;
 }
 
 }  // namespace tobrin

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tobrin {
 
@@ -23,5 +25,19 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // manager keeps it on top.
 bool ShouldStartOnXcb(const char* waylandDisplay, const char* display, const char* qtQpaPlatform,
                       bool platformChosen);
+
+// The scale variables that Qt reads with no check of its own, holding a
+// value it cannot use: Qt 6.4 crashes at the first paint with a negative
+// QT_SCALE_FACTOR and never shows a window with 0 or nan. A scale is a
+// number from 0.1 to 10 (QT_SCALE_FACTOR, and each of QT_SCREEN_SCALE_FACTORS'
+// entries, "2" or "NAME=2"); QT_FONT_DPI a whole number from 24 to 1200.
+// Each unusable one is given with a line that says why, in the user's
+// language: the caller unsets it before Qt starts.
+struct UnusableVariable {
+  std::string name;
+  std::string line;
+};
+std::vector<UnusableVariable> UnusableScaleVariables(
+    const std::function<const char*(const char*)>& environment);
 
 }  // namespace tobrin

@@ -43,6 +43,19 @@ int main(int argc, char** argv) {
     std::printf("%s\n", command.text.c_str());
     return 0;
   }
+  // Qt reads its scale variables as it starts and checks none: one that it
+  // cannot use is left out, and said, in the user's language.
+  if (!tobrin::UnusableScaleVariables(std::getenv).empty()) {
+    int count = 1;
+    char name[] = "tobrin";
+    char* words_argv[] = {name, nullptr};
+    QCoreApplication words(count, words_argv);
+    tobrin::InstallTranslations(words, QLocale());
+    for (const auto& variable : tobrin::UnusableScaleVariables(std::getenv)) {
+      std::fprintf(stderr, "tobrin: %s\n", variable.line.c_str());
+      qunsetenv(variable.name.c_str());
+    }
+  }
   if (tobrin::ShouldStartOnXcb(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
                                std::getenv("QT_QPA_PLATFORM"), command.platformChosen)) {
     qputenv("QT_QPA_PLATFORM", "xcb");

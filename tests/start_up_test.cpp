@@ -180,6 +180,23 @@ TEST(CommandLine, TheProgramAnswersWithoutAWindow) {
        "LC_ALL=fr_FR.UTF-8 "},
       {"12", 2, "", "tobrin: unexpected argument '12'\n"},
       {"12", 2, "", "tobrin: unerwartetes Argument \u201e12\u201c\n", nullptr, "LC_ALL=de_DE.UTF-8 "},
+      // A scale Qt cannot use (a negative one crashed it at the first
+      // paint; 0 and nan left it without a window) is left out, and said.
+      {"", 1, "",
+       "tobrin: QT_SCALE_FACTOR=\"-1\" ignored: a scale is a number from 0.1 to 10\n"
+       "tobrin: cannot open the display \":987\"\n", ":987", "QT_SCALE_FACTOR=-1 "},
+      {"", 1, "",
+       "tobrin: QT_SCALE_FACTOR=\"nan\" ignored: a scale is a number from 0.1 to 10\n"
+       "tobrin: QT_SCREEN_SCALE_FACTORS=\"a=2;b=0\" ignored: a scale is a number from 0.1 to "
+       "10\ntobrin: QT_FONT_DPI=\"96.5\" ignored: a font resolution is a whole number from 24 to "
+       "1200\ntobrin: cannot open the display \":987\"\n", ":987",
+       "QT_SCALE_FACTOR=nan QT_SCREEN_SCALE_FACTORS=\"a=2;b=0\" QT_FONT_DPI=96.5 "},
+      {"", 1, "", "tobrin: cannot open the display \":987\"\n", ":987",
+       "QT_SCALE_FACTOR=0.1 QT_SCREEN_SCALE_FACTORS=\"a=2;10\" QT_FONT_DPI=24 "},
+      {"", 1, "",
+       "tobrin: QT_SCALE_FACTOR=\"0\" wird nicht beachtet: eine Skalierung ist eine Zahl von 0,1 "
+       "bis 10\ntobrin: die Anzeige \":987\" kann nicht ge\u00f6ffnet werden\n", ":987",
+       "LC_ALL=de_DE.UTF-8 QT_SCALE_FACTOR=0 "},
   };
   // clang-format on
   for (const auto& row : rows) {

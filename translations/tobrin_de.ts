@@ -4,6 +4,14 @@
 <context>
     <name>tobrin::CommandLine</name>
     <message>
+        <source>%1=&quot;%2&quot; ignored: a scale is a number from 0.1 to 10</source>
+        <translation>%1=&quot;%2&quot; wird nicht beachtet: eine Skalierung ist eine Zahl von 0,1 bis 10</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; ignored: a font resolution is a whole number from 24 to 1200</source>
+        <translation>%1=&quot;%2&quot; wird nicht beachtet: eine Schriftauflösung ist eine ganze Zahl von 24 bis 1200</translation>
+    </message>
+    <message>
         <source>Show this help and exit.</source>
         <translation>Diese Hilfe anzeigen und beenden.</translation>
     </message>

@@ -4,6 +4,14 @@
 <context>
     <name>tobrin::CommandLine</name>
     <message>
+        <source>%1=&quot;%2&quot; ignored: a scale is a number from 0.1 to 10</source>
+        <translation>%1=&quot;%2&quot; ignorée : une échelle est un nombre de 0,1 à 10</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; ignored: a font resolution is a whole number from 24 to 1200</source>
+        <translation>%1=&quot;%2&quot; ignorée : une résolution de police est un nombre entier de 24 à 1200</translation>
+    </message>
+    <message>
         <source>Show this help and exit.</source>
         <translation>Afficher cette aide et quitter.</translation>
     </message>
