@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QEvent>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "calculator2/main_window.h"
 #include "core/number_text.h"
@@ -59,7 +60,11 @@ QVariant Unwrapped(QVariant value) {
 
 std::optional<char> SeparatorOfRegion(const QString& name) {
   const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return std::nullopt;
+  // A locale's name, as the C library spells one (language_TERRITORY,
+  // .codeset, @modifier), or no region: Qt makes a locale of any text's
+  // first letters, junk after them included.
+  static const QRegularExpression kLocaleName(QStringLiteral("^[A-Za-z][A-Za-z0-9_.@-]{0,39}$"));
+  if (!kLocaleName.match(trimmed).hasMatch()) return std::nullopt;
   const QLocale locale(trimmed);
   // An unknown name gives Qt's C locale: not a region the user chose.
   if (locale.language() == QLocale::C && trimmed != "C" && !trimmed.startsWith("C.") &&

@@ -601,6 +601,15 @@ bool TForm1::SaveTapeTo(const QString& path, TapeFormat format) {
     WriteTapeText(Memo1->tape(), out);
   }
   const std::string bytes = std::move(out).str();
+  // A pipe, a device or a socket would be replaced by a file (the save
+  // writes beside it and renames): only a file is ever replaced.
+  if (const QFileInfo existing(path); existing.exists() && !existing.isFile()) {
+    ShowBox(QMessageBox::Warning,
+            tr("The tape was not saved to %1: it is not a file but a folder, a device, a pipe "
+               "or a socket.")
+                .arg(QDir::toNativeSeparators(path)));
+    return false;
+  }
   // Written beside the file and put in its place only once whole: a full
   // disk or a lost right leaves whatever was there.
   QSaveFile file(path);

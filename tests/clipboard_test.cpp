@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <sys/stat.h>
+
 #include "calculator2/print_module.h"
 #include "tests/window_fixture.h"
 
@@ -124,6 +126,29 @@ class ClipboardTest : public FormTest {
     QVERIFY(!QFile::exists(missing));
     QCOMPARE(ReadAll(csv), QByteArray("1,5;+;1;2,5\r\n"));
     QCOMPARE(TapeLines(f), QStringList{"1,5+1=2,5"});  // the tape is as it was
+  }
+
+  // Only a file is ever replaced: a pipe, a device or a folder chosen in
+  // the dialog is refused with a box and stays what it was.
+  void saveTapeOnlyOverAFile() {
+    TForm1& f = *form_;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ClickKeys(f, "7 + 5 =");
+    const QString fifo = dir.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QString("/dev/null"), dir.path()}) {
+      BoxCloser closer;
+      QVERIFY2(!f.SaveTapeTo(path, TForm1::TapeFormat::kText), qPrintable(path));
+      QVERIFY(closer.box().seen);
+      QVERIFY2(closer.box().text.contains("is not a file"), qPrintable(closer.box().text));
+      const QFileInfo after(path);
+      QVERIFY2(after.exists() && !after.isFile(), qPrintable(path));
+    }
+    struct stat status = {};
+    QCOMPARE(::stat("/dev/null", &status), 0);
+    QVERIFY(S_ISCHR(status.st_mode));
+    QVERIFY(S_ISFIFO((::stat(QFile::encodeName(fifo).constData(), &status), status.st_mode)));
   }
 
   // The tape printed to a PDF file, read back as text: its lines in order,

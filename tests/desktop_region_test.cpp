@@ -190,6 +190,13 @@ class DesktopRegionTest : public FormTest {
     QTest::newRow("Persian: a two-byte mark") << "fa_IR.UTF-8" << ".";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("not a locale") << "xx-nonsense" << "";
+    QTest::newRow("with a modifier") << "de_DE.UTF-8@euro" << ",";
+    // Qt reads a locale from the name's first letters: what follows a
+    // well-formed name must not make junk a region.
+    QTest::newRow("a name, then junk") << "de_DE" + QString(1 << 20, 'x') + "\n;rm" << "";
+    QTest::newRow("a name, then a space and junk") << "de_DE junk" << "";
+    QTest::newRow("too long to be a name") << "de_DE." + QString(60, 'u') << "";
+    QTest::newRow("not a letter first") << "_de_DE" << "";
   }
   // clang-format on
   void regionNames() {

@@ -291,6 +291,10 @@ zwischen den Tasten, die Leertaste drückt eine.</translation>
         <translation>Der Rechenstreifen wurde nicht in %1 gespeichert: %2.</translation>
     </message>
     <message>
+        <source>The tape was not saved to %1: it is not a file but a folder, a device, a pipe or a socket.</source>
+        <translation>Der Rechenstreifen wurde nicht in %1 gespeichert: das ist keine Datei, sondern ein Ordner, ein Gerät, eine Pipe oder ein Socket.</translation>
+    </message>
+    <message>
         <source>Tape saved</source>
         <translation>Rechenstreifen gespeichert</translation>
     </message>

@@ -291,6 +291,10 @@ appuie sur la touche choisie.</translation>
         <translation>La bande n’a pas été enregistrée dans %1&#xa0;: %2.</translation>
     </message>
     <message>
+        <source>The tape was not saved to %1: it is not a file but a folder, a device, a pipe or a socket.</source>
+        <translation>La bande n’a pas été enregistrée dans %1&#xa0;: ce n’est pas un fichier mais un dossier, un périphérique, un tube ou une socket.</translation>
+    </message>
+    <message>
         <source>Tape saved</source>
         <translation>Bande enregistrée</translation>
     </message>
