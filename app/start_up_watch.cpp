@@ -23,8 +23,8 @@ namespace {
 
 const char* const kNoThread = QT_TRANSLATE_NOOP(
     "tobrin::StartUp", "cannot start: no new thread could be made (too little memory?)");
-const char* const kStuck = QT_TRANSLATE_NOOP(
-    "tobrin::StartUp", "cannot start: the start made no progress for %1 seconds");
+const char* const kStuck =
+    QT_TRANSLATE_NOOP("tobrin::StartUp", "cannot start: the start made no progress for %1 seconds");
 const char* const kNoMemory = QT_TRANSLATE_NOOP("tobrin::StartUp", "cannot go on: out of memory");
 const char* const kLimited = QT_TRANSLATE_NOOP(
     "tobrin::StartUp", "cannot start: too little memory within the limit of %1 MB (ulimit -v)");
