@@ -10,6 +10,37 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 
+# The run leaves nothing behind: every process it starts carries its mark
+# (an environment variable that children and the buses' activated services
+# inherit), and none may still be running at the end; it works in a
+# TMPDIR of its own, which must be empty at the end, and adds nothing to
+# the TMPDIR it was given.
+outer_tmp=${TMPDIR:-/tmp}
+outer_before=$(ls -A "$outer_tmp" | sort)
+run=$(mktemp -d "$outer_tmp/tobrin-test.XXXXXX")
+export TOBRIN_TEST_RUN=$run
+mkdir -m 700 "$run/tmp" "$run/runtime"
+export TMPDIR=$run/tmp
+# Qt makes TMPDIR/runtime-USER for itself where this is not set.
+export XDG_RUNTIME_DIR=$run/runtime
+hogs=()
+end_hogs() {
+  ((${#hogs[@]})) && kill "${hogs[@]}" 2>/dev/null && wait "${hogs[@]}" 2>/dev/null
+  hogs=()
+}
+trap 'end_hogs; rm -rf "$run"' EXIT
+
+# The processes of this run still running, but for this shell.
+ours() {
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
+    grep -qzx "TOBRIN_TEST_RUN=$run" "$environ" 2>/dev/null && echo "$pid"
+  done
+}
+
 jobs=$(nproc)
 # GUI tests run on Qt's offscreen platform; the end-to-end test starts its own Xvfb.
 export QT_QPA_PLATFORM=offscreen
@@ -31,5 +62,36 @@ scripts/mutations.py --quick "${TMPDIR:-/tmp}/tobrin-mutations-$$" window
 echo "== the whole program on ARM64, under qemu-user"
 scripts/cross.sh aarch64-linux-gnu
 
+echo "== the end-to-end tests again, beside a busy loop on every core"
+# A newcomer's machine is rarely quiet: every wait must be for its
+# condition, and a slow start is not a stuck one.
+for _ in $(seq "$jobs"); do
+  bash -c 'while :; do :; done' &
+  hogs+=($!)
+done
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L e2e
+end_hogs
+
 echo "== fuzz targets"
 scripts/fuzz.sh "${TOBRIN_FUZZ_SECONDS:-30}"
+
+echo "== nothing left behind"
+left=$(ours)
+if [ -n "$left" ]; then
+  echo "FAIL: processes of this run still running:"
+  ps -o pid,args -p "$(echo $left | tr ' ' ,)" || true
+  kill $left 2>/dev/null || true
+  exit 1
+fi
+if [ -n "$(ls -A "$TMPDIR")" ]; then
+  echo "FAIL: left in TMPDIR:"
+  ls -A "$TMPDIR"
+  exit 1
+fi
+rm -rf "$run"
+added=$(comm -13 <(echo "$outer_before") <(ls -A "$outer_tmp" | sort))
+if [ -n "$added" ]; then
+  echo "FAIL: added to $outer_tmp: $added"
+  exit 1
+fi
+echo "no process left running, nothing left in TMPDIR"

@@ -263,8 +263,12 @@ def a_burst_is_heard_in_frames(display, tape):
     told = {"display": [], "tape": [], "said": []}
     def listen(event):
         if event.type.startswith("object:text-changed"):
-            which = "display" if event.source.name == "Display" else "tape"
-            told[which].append((event.type.split(":")[-1], event.detail1, event.any_data))
+            # By the object, never by a name that a loaded machine may not
+            # have fetched yet.
+            which = "display" if event.source == display else \
+                "tape" if event.source == tape else None
+            if which:
+                told[which].append((event.type.split(":")[-1], event.detail1, event.any_data))
         elif event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             told["said"].extend(announced(event.source)[1])
     events = ("object:text-changed:insert", "object:text-changed:delete",
@@ -275,11 +279,13 @@ def a_burst_is_heard_in_frames(display, tape):
     subprocess.run(["xdotool", "key", "--delay", "40", "7", "plus", "5"], check=False)
     subprocess.run(["xdotool", "key", "--delay", "0", *["Return"] * 200], check=False)
     text = tape.queryText()
-    for _ in range(100):
+    # Until the tape has its lines and its insertions have all been heard.
+    inserted = lambda: "".join(t for kind, _, t in told["tape"] if kind == "insert")
+    for _ in range(600):
         pump(0.1)
-        if text.getText(0, -1).count("\n") == 199:
+        lines = text.getText(0, -1)
+        if lines.count("\n") == 199 and inserted() == lines:
             break
-    pump(1)
     for kind in events:
         pyatspi.Registry.deregisterEventListener(listen, kind)
     lines = text.getText(0, -1)

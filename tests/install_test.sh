@@ -14,6 +14,9 @@ module_dir=$5
 emulator=${TOBRIN_EMULATOR:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tobrin-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# lintian leaves its ELF cache (mldbm-elf-*) in TMPDIR: keep it in ours.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 . "$(dirname "$0")/check.sh"
 
 expected_files() {
