@@ -89,7 +89,10 @@ if [ -n "$(ls -A "$TMPDIR")" ]; then
   exit 1
 fi
 rm -rf "$run"
-added=$(comm -13 <(echo "$outer_before") <(ls -A "$outer_tmp" | sort))
+# Less the folders that X servers and Wine make once for every user's
+# sockets (.X11-unix, .wine-UID ...), which stay by design.
+added=$(comm -13 <(echo "$outer_before") <(ls -A "$outer_tmp" | sort) |
+        grep -v -x -E '\.(X11|ICE|XIM|font)-unix|\.wine-[0-9]+' || true)
 if [ -n "$added" ]; then
   echo "FAIL: added to $outer_tmp: $added"
   exit 1
