@@ -25,7 +25,10 @@ export TMPDIR=$run/tmp
 export XDG_RUNTIME_DIR=$run/runtime
 hogs=()
 end_hogs() {
-  ((${#hogs[@]})) && kill "${hogs[@]}" 2>/dev/null && wait "${hogs[@]}" 2>/dev/null
+  if ((${#hogs[@]})); then
+    kill "${hogs[@]}" 2>/dev/null || true
+    wait "${hogs[@]}" 2>/dev/null || true  # their status is the kill's
+  fi
   hogs=()
 }
 trap 'end_hogs; rm -rf "$run"' EXIT
