@@ -40,7 +40,7 @@ ours() {
     pid=${environ#/proc/}
     pid=${pid%/environ}
     [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
-    grep -qzx "TOBRIN_TEST_RUN=$run" "$environ" 2>/dev/null && echo "$pid"
+    if grep -qzx "TOBRIN_TEST_RUN=$run" "$environ" 2>/dev/null; then echo "$pid"; fi
   done
 }
 
